@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "links/link_actions.h"
+#include "platform/application.h"
+#include "platform/main_window.h"
+#include "platform/movie_control.h"
+#include "platform/services.h"
+
+namespace guide {
+
+// Where the missing-player message sends the user, and the page the shell then opens.
+inline constexpr char16_t FlashDownloadPage[] = u"https://get.adobe.com/flashplayer/";
+
+inline constexpr char16_t kMovieFileName[] = u"main.swf";
+
+// The movie control's class key; its presence means the player is installed.
+inline constexpr char16_t kFlashClassKey[] = u"CLSID\\{D27CDB6E-AE6D-11cf-96B8-444553540000}";
+
+// The main window's logic: its creation handler and the movie's command handler.
+class TForm1 : private DocumentSearch {
+public:
+    TForm1(MainWindow& window, Application& application, PlatformServices& platform);
+
+    // Runs once, after the window's stored settings are applied and before it is shown.
+    void FormCreate();
+
+    void ShockwaveFlash1FSCommand(MovieControl& ASender, const std::u16string& command,
+                                  const std::u16string& args);
+
+private:
+    bool IsFlashRegistered();
+    void ReportMissingPlayer();
+    void SearchInWordDocument(const std::u16string& documentPath,
+                              const std::u16string& text) override;
+
+    MainWindow& window_;
+    Application& application_;
+    PlatformServices& platform_;
+    LinkContext links_;
+    MovieControl* ShockwaveFlash1 = nullptr;
+};
+
+}  // namespace guide

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "links/link_entry.h"
+#include "platform/native_window.h"
+#include "platform/services.h"
+
+namespace guide {
+
+// Opens a document in the word processor with the first occurrence of a text selected, and
+// reports its own failures: nothing comes back to the caller.
+class DocumentSearch {
+public:
+    virtual ~DocumentSearch() = default;
+    virtual void SearchInWordDocument(const std::u16string& documentPath,
+                                      const std::u16string& text) = 0;
+};
+
+// What a link action needs: the platform, the owner window of its shell calls and the
+// document search.
+struct LinkContext {
+    PlatformServices& platform;
+    NativeWindow owner;
+    DocumentSearch& search;
+};
+
+// A file text that starts with "http:" or "https:", scheme letters in any ASCII case.
+bool IsWebAddress(const std::u16string& file);
+
+// ProgramFolder + dir + "\" + file, joined as they stand.
+std::u16string DocumentPath(const std::u16string& programFolder, const LinkEntry& entry);
+
+// ProgramFolder + dir, nothing added.
+std::u16string FolderPath(const std::u16string& programFolder, const LinkEntry& entry);
+
+// The movie's "exec": opens what the link points at.
+void ExecLink(const LinkContext& context, const std::u16string& argument);
+
+// The movie's "open": shows the link's folder.
+void OpenLinkFolder(const LinkContext& context, const std::u16string& argument);
+
+}  // namespace guide

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/message_boxes.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "platform/xml.h"
+
+namespace guide {
+
+// The outside services the program's logic reaches, and the folder it runs from.
+struct PlatformServices {
+    Registry& registry;
+    Shell& shell;
+    MessageBoxes& messages;
+    const FileSystem& files;
+    XmlParser& xml;
+    // The running executable's folder, ending with a backslash: every file the program touches
+    // is addressed by plain concatenation onto it.
+    std::u16string programFolder;
+};
+
+}  // namespace guide

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "app/MainUnit.h"
+#include "app/control_data.h"
+#include "app/startup.h"
+#include "fakes.h"
+
+namespace guide {
+namespace {
+
+using testing::FakeMainWindow;
+using testing::FakePlatform;
+using testing::Log;
+
+const std::string kFlashKey = "CLSID\\{D27CDB6E-AE6D-11cf-96B8-444553540000}";
+
+class Form : public ::testing::Test {
+protected:
+    void GrantFlashKey(std::set<std::uint32_t> access) {
+        platform.registry.granted[kFlashClassKey] = std::move(access);
+    }
+
+    Log Create() {
+        platform.log.clear();
+        form.FormCreate();
+        return platform.log;
+    }
+
+    FakePlatform platform;
+    FakeMainWindow window{platform.log, kApplicationTitle};
+    TForm1 form{window, platform.application, platform.services};
+};
+
+TEST_F(Form, MissingPlayerIsReportedThenItsPageOpensThenTheProgramEnds) {
+    EXPECT_EQ(Create(), (Log{
+        "registry open " + kFlashKey + " 131097 refused",
+        "registry open " + kFlashKey + " 131081 refused",
+        "registry open " + kFlashKey + " 1 refused",
+        "box: Плеер Shockwave Flash отсутствует в системе\n\rперейдите по адресу "
+        "https://get.adobe.com/flashplayer/",
+        "shell open https://get.adobe.com/flashplayer/ params=<none> dir=<none> show=1",
+        "terminate",
+    }));
+    EXPECT_EQ(window.Caption(), u"Учебное пособие Зорвента");
+    EXPECT_EQ(platform.shell.lastOwner, window.Handle());
+}
+
+TEST_F(Form, KeyThatGrantsOnlyQueryValueCountsAsRegistered) {
+    GrantFlashKey({0x0001});
+    const Log log = Create();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[2], "registry open " + kFlashKey + " 1 ok");
+    EXPECT_EQ(log[3], "registry close");
+    EXPECT_EQ(log[4], "control created");
+}
+
+TEST_F(Form, RegistryKeyIsClosedAtOnceOnFirstGrant) {
+    GrantFlashKey({0x20019, 0x20009, 0x0001});
+    const Log log = Create();
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
+              (Log{"registry open " + kFlashKey + " 131097 ok", "registry close", "control created"}));
+}
+
+TEST_F(Form, NormalStartLoadsTheMovieAndShowsTheFrameCount) {
+    GrantFlashKey({0x20019});
+    window.control.frames = 1;
+    const Log log = Create();
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 2, log.end()), (Log{
+        "control created",
+        "control Movie C:\\Guide\\main.swf",
+        "control TotalFrames",
+        "caption Учебное пособие Зорвента - ( main.swf 1 frames)",
+    }));
+    EXPECT_EQ(window.controlData, ControlData());
+}
+
+TEST_F(Form, NegativeFrameCountKeepsItsSign) {
+    GrantFlashKey({0x20019});
+    window.control.frames = -3;
+    Create();
+    EXPECT_EQ(window.Caption(), u"Учебное пособие Зорвента - ( main.swf -3 frames)");
+}
+
+TEST_F(Form, RefusedMovieOrFrameCountLeavesTheStoredCaption) {
+    GrantFlashKey({0x20019});
+    for (const char* property : {"Movie", "TotalFrames"}) {
+        window.control.refuse = {property};
+        EXPECT_THROW(Create(), Exception) << property;
+        EXPECT_EQ(window.Caption(), u"Учебное пособие Зорвента") << property;
+    }
+}
+
+TEST_F(Form, CommandEventReachesTheDispatcher) {
+    GrantFlashKey({0x20019});
+    Create();
+    platform.log.clear();
+    window.Raise(u"showmenu", u"true");
+    window.Raise(u"quit", u"");
+    EXPECT_EQ(platform.log, (Log{"control Menu -1", "window close"}));
+}
+
+class Startup : public ::testing::Test {
+protected:
+    FakePlatform platform;
+};
+
+TEST_F(Startup, RunsTheSequenceInOrder) {
+    platform.registry.granted[kFlashClassKey] = {0x20019};
+    EXPECT_EQ(RunGuide(platform.application, platform.services), 0);
+    EXPECT_EQ(platform.log.front(), "initialize");
+    EXPECT_EQ(platform.log[1], "title Учебное пособие Зорвента");
+    EXPECT_EQ(platform.log[2], "create window Учебное пособие Зорвента");
+    EXPECT_EQ(platform.log.back(), "run");
+}
+
+TEST_F(Startup, FailedCreationHandlerIsShownAndStartUpGoesOn) {
+    platform.registry.granted[kFlashClassKey] = {0x20019};
+    // The control refuses its movie: shown, and the window still runs.
+    platform.application.refuseMovie = true;
+    EXPECT_EQ(RunGuide(platform.application, platform.services), 0);
+    const Log& log = platform.log;
+    EXPECT_EQ(log[log.size() - 2], "handled: Свойство отклонено: Movie.");
+    EXPECT_EQ(log.back(), "run");
+}
+
+TEST_F(Startup, ControlThatCannotBeCreatedEndsTheProgramUnshown) {
+    platform.registry.granted[kFlashClassKey] = {0x20019};
+    platform.application.failControlCreation = true;
+    EXPECT_EQ(RunGuide(platform.application, platform.services), 1);
+    EXPECT_EQ(platform.log.back(), "handled: Класс не зарегистрирован.");
+}
+
+TEST_F(Startup, MissingPlayerStillRunsTheLoopToReadTheEndRequest) {
+    EXPECT_EQ(RunGuide(platform.application, platform.services), 0);
+    const Log& log = platform.log;
+    EXPECT_EQ(log[log.size() - 2], "terminate");
+    EXPECT_EQ(log.back(), "run");
+}
+
+}  // namespace
+}  // namespace guide
