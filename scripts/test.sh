@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds all three presets and runs every test: native unit tests, then the Windows
+# tests under Wine (unit tests over the Windows platform, end-to-end scenarios).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+for preset in native mingw-i686 mingw-x86_64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+ctest --preset native
+ctest --preset mingw-x86_64
