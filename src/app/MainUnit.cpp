@@ -66,6 +66,10 @@ void TForm1::ReportMissingPlayer() {
     application_.Terminate();
 }
 
-void TForm1::SearchInWordDocument(const std::u16string&, const std::u16string&) {}
+void TForm1::SearchInWordDocument(const std::u16string& documentPath,
+                                  const std::u16string& text) {
+    guide::SearchInWordDocument(platform_.automation, platform_.messages, documentConnections_,
+                                documentPath, text);
+}
 
 }  // namespace guide

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "docsearch/word_search.h"
 #include "links/link_actions.h"
 #include "platform/application.h"
 #include "platform/main_window.h"
@@ -40,6 +41,8 @@ private:
     PlatformServices& platform_;
     LinkContext links_;
     MovieControl* ShockwaveFlash1 = nullptr;
+    // One per search, each holding its document until the window goes.
+    DocumentConnections documentConnections_;
 };
 
 }  // namespace guide

@@ -37,8 +37,12 @@ std::u16string WithClosingFullStop(std::u16string message) {
     return message;
 }
 
+std::optional<std::u16string> ExceptionMessage(std::exception_ptr failure) {
+    return MessageOf(Innermost(failure));
+}
+
 std::optional<std::u16string> ExceptionBoxText(std::exception_ptr failure) {
-    auto message = MessageOf(Innermost(failure));
+    auto message = ExceptionMessage(failure);
     if (!message) return std::nullopt;
     return WithClosingFullStop(std::move(*message));
 }

@@ -30,6 +30,10 @@ public:
     using Exception::Exception;
 };
 
+// A failure's message (the innermost one where failures are nested), or nothing for an
+// abort-type one.
+std::optional<std::u16string> ExceptionMessage(std::exception_ptr failure);
+
 // The text the application's exception handler shows for a failure, or nothing for an
 // abort-type one. Nested failures are reported by their innermost message.
 std::optional<std::u16string> ExceptionBoxText(std::exception_ptr failure);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/automation.h"
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/registry.h"
@@ -17,6 +18,7 @@ struct PlatformServices {
     MessageBoxes& messages;
     const FileSystem& files;
     XmlParser& xml;
+    Automation& automation;
     // The running executable's folder, ending with a backslash: every file the program touches
     // is addressed by plain concatenation onto it.
     std::u16string programFolder;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_automation.h"
 #include "platform/application.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -247,7 +248,8 @@ struct FakePlatform {
     FakeFileSystem files;
     FakeXmlParser xml;
     FakeApplication application{log};
-    PlatformServices services{registry, shell, messages, files, xml, u"C:\\Guide\\"};
+    FakeAutomation automation{log};
+    PlatformServices services{registry, shell, messages, files, xml, automation, u"C:\\Guide\\"};
 };
 
 }  // namespace guide::testing
