@@ -1,29 +1,29 @@
 #include "links/link_table.h"
 
-#include <optional>
-
 namespace guide {
 namespace {
 
-std::u16string RequiredAttribute(const XmlNode& entry, std::u16string_view name) {
-    auto value = entry.Attribute(name);
-    if (!value) throw EVariantTypeCastError();
-    return std::move(*value);
+TableNode ReadNode(const XmlNode& node, TablePlace place) {
+    return {place,
+            node.Line(),
+            node.Attribute(u"arg"),
+            node.Attribute(u"file"),
+            node.Attribute(u"dir"),
+            node.Attribute(u"find")};
 }
 
-// Entries are the root's grandchildren; the first whose "arg" equals the key decides.
-std::optional<LinkEntry> FindEntry(const XmlNode& root, const std::u16string& key) {
-    for (const auto& group : root.ChildNodes()) {
-        for (const auto& entry : group->ChildNodes()) {
-            if (entry->Attribute(u"arg") != key) continue;
-            LinkEntry found;
-            found.file = RequiredAttribute(*entry, u"file");
-            found.dir = RequiredAttribute(*entry, u"dir");
-            found.find = RequiredAttribute(*entry, u"find");
-            return found;
-        }
+std::u16string Required(const std::optional<std::u16string>& value) {
+    if (!value) throw EVariantTypeCastError();
+    return *value;
+}
+
+// Everything below an entry, depth first; false once visit has said Stop.
+bool WalkBelow(const XmlNode& node, const std::function<WalkStep(const TableNode&)>& visit) {
+    for (const auto& child : node.ChildNodes()) {
+        if (visit(ReadNode(*child, TablePlace::BelowEntry)) == WalkStep::Stop) return false;
+        if (!WalkBelow(*child, visit)) return false;
     }
-    return std::nullopt;
+    return true;
 }
 
 }  // namespace
@@ -31,13 +31,43 @@ std::optional<LinkEntry> FindEntry(const XmlNode& root, const std::u16string& ke
 EVariantTypeCastError::EVariantTypeCastError()
     : Exception(u"Could not convert variant of type (Null) into type (OleStr)") {}
 
+void WalkTable(const XmlNode& root, bool belowEntries,
+               const std::function<WalkStep(const TableNode&)>& visit) {
+    for (const auto& group : root.ChildNodes()) {
+        if (visit(ReadNode(*group, TablePlace::Group)) == WalkStep::Stop) return;
+        for (const auto& entry : group->ChildNodes()) {
+            if (visit(ReadNode(*entry, TablePlace::Entry)) == WalkStep::Stop) return;
+            if (belowEntries && !WalkBelow(*entry, visit)) return;
+        }
+    }
+}
+
+std::optional<TableNode> FindTableEntry(const XmlNode& root, const std::u16string& key) {
+    std::optional<TableNode> found;
+    WalkTable(root, false, [&](const TableNode& node) {
+        if (node.place != TablePlace::Entry || node.arg != key) return WalkStep::Next;
+        found = node;
+        return WalkStep::Stop;
+    });
+    return found;
+}
+
+LinkEntry EntryTexts(const TableNode& entry) {
+    LinkEntry texts;
+    texts.file = Required(entry.file);
+    texts.dir = Required(entry.dir);
+    texts.find = Required(entry.find);
+    return texts;
+}
+
 LinkEntry ReadLinkEntry(const std::u16string& key, const std::u16string& programFolder,
                         const FileSystem& files, XmlParser& xml) {
     const std::u16string path = programFolder + kLinkTableName;
     if (!files.FileExists(path)) return {};
     const auto document = xml.Load(path);
     const auto root = document->RootElement();
-    return FindEntry(*root, key).value_or(LinkEntry{});
+    const auto entry = FindTableEntry(*root, key);
+    return entry ? EntryTexts(*entry) : LinkEntry{};
 }
 
 }  // namespace guide
