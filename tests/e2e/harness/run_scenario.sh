@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs one scenario: a copy of a template prefix, the scenario's program folder with
+# guide.exe in it, a private X server, the box answerer beside the program, a hard timeout;
+# then compares the logs with the scenario's expected ones.
+# Usage: run_scenario.sh <scenario folder> <templates folder> <work folder> <guide.exe>
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wine_env.sh"
+scenario=$1 templates=$2 work=$3 guide=$4
+
+# The scenario's settings (scenario.conf), with their defaults.
+CONTROL=registered    # registered | absent
+CONTROL_FAIL=no       # yes: the registered control cannot be created
+FOLDER=guide          # the program folder, under C:\
+HOLD_BOXES=no         # yes: boxes stay open until a "while-box" step lets them go
+TIMEOUT=40            # seconds until guide.exe counts as hung
+[[ -f $scenario/scenario.conf ]] && source "$scenario/scenario.conf"
+
+template=$templates/control
+[[ $CONTROL == absent ]] && template=$templates/bare
+[[ -x $guide || -f $guide ]] || { echo "no program to test: $guide" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+export WINEPREFIX=$work/prefix
+cp -a "$template" "$WINEPREFIX"
+program=$WINEPREFIX/drive_c/$FOLDER
+mkdir -p "$program"
+cp "$guide" "$program/"
+[[ -d $scenario/program ]] && cp -r "$scenario/program/." "$program/"
+
+for log in events shell windows; do : >"$work/$log.log"; done
+export E2E_LOG=$(windows_path "$work/events.log")
+export E2E_SHELL_LOG=$(windows_path "$work/shell.log")
+export E2E_WINDOWS_LOG=$(windows_path "$work/windows.log")
+[[ $HOLD_BOXES == yes ]] && export E2E_HOLD_BOXES=1
+[[ $CONTROL_FAIL == yes ]] && export E2E_CONTROL_FAIL=1
+
+# A display of our own; Xvfb picks a free number and tells it through a pipe.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 10 -u "$display_fd" number
+export DISPLAY=:$number
+
+finish() {
+    "$WINESERVER" -k 2>/dev/null || true
+    "$WINESERVER" -w 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap finish EXIT
+
+# The program starts in C:\, away from its own folder, so that working folders show.
+cd "$WINEPREFIX/drive_c"
+"$WINE" 'C:\e2e\box_answerer.exe' &
+status=0
+timeout -k 5 "$TIMEOUT" "$WINE" "C:\\${FOLDER//\//\\}\\guide.exe" || status=$?
+if ((status == 124 || status == 137)); then
+    echo "FAIL: guide.exe did not end within $TIMEOUT s" >&2
+    cat "$work/events.log" >&2
+    exit 1
+fi
+
+# The container's incidental calls ("ole:") are kept in the log but not compared; the
+# persisted block is compared whole against its fixture and then named.
+control_data=$(tr -d ' \n' <"$here/../fixtures/control_data.hex")
+grep -v '^ole: ' "$work/events.log" | sed "s/ $control_data\$/ <ControlData>/" >"$work/events.checked"
+
+failed=0
+compare() {  # compare <name> <actual>
+    local expected=$scenario/expected-$1.log
+    [[ -f $expected ]] || expected=/dev/null
+    if ! diff -u --label "expected $1" --label "actual $1" "$expected" "$2"; then failed=1; fi
+}
+compare events "$work/events.checked"
+compare shell "$work/shell.log"
+[[ -f $scenario/expected-windows.log ]] && compare windows "$work/windows.log"
+((failed == 0)) || { echo "FAIL: $(basename "$scenario") (logs in $work)" >&2; exit 1; }
+echo "PASS: $(basename "$scenario")"
