@@ -1,0 +1,132 @@
+#include <map>
+#include <memory>
+#include <set>
+
+#include "commands.h"
+#include "platform/text.h"
+
+namespace guide::links_tool {
+namespace {
+
+std::u16string PlaceWords(TablePlace place) {
+    return place == TablePlace::Group ? u"stands directly under the root element (a group)"
+                                      : u"stands below an entry";
+}
+
+class TableCheck {
+public:
+    TableCheck(const ProgramFolder& folder, const Platform& platform)
+        : folder_(folder), files_(folder, platform.files), parser_(folder, platform.xml) {
+        report_.table = folder.Text() + kLinkTableName;
+    }
+
+    CheckReport Run() && {
+        if (!TablePresent()) return std::move(report_);
+        std::unique_ptr<XmlDocument> document;
+        try {
+            document = parser_.Load(report_.table);
+        } catch (const EDOMParseError& error) {
+            return Unreadable(error.Line());
+        } catch (const Exception&) {
+            return Unreadable(0);
+        }
+        const auto root = document->RootElement();
+        std::vector<TableNode> nodes;
+        WalkTable(*root, true, [&](const TableNode& node) {
+            nodes.push_back(node);
+            return WalkStep::Next;
+        });
+        LoadedDocument loaded(*document);
+        Judge(nodes, loaded);
+        return std::move(report_);
+    }
+
+private:
+    void Add(Severity severity, std::string kind, int line, std::optional<std::u16string> key,
+             std::u16string text) {
+        report_.findings.push_back(
+            {severity, std::move(kind), line, std::move(key), std::move(text)});
+    }
+
+    bool TablePresent() {
+        const PathLookup found = folder_.LookUp(report_.table);
+        if (files_.FileExists(report_.table)) {
+            if (found.caseDiffers)
+                Add(Severity::Warning, "letter-case", 0, std::nullopt,
+                    u"the table is found, but its name differs in letter case on disk: " +
+                        Quoted(found.onDisk));
+            return true;
+        }
+        Add(Severity::Error, "missing-table", 0, std::nullopt,
+            Quoted(report_.table) +
+                (found.kind == PathLookup::Kind::Folder ? u" is a folder" : u" does not exist") +
+                u": every \"exec\" and \"open\" does nothing");
+        return false;
+    }
+
+    CheckReport Unreadable(int line) {
+        report_.unreadable = true;
+        const auto text = ExceptionBoxText(std::current_exception()).value_or(u"");
+        Add(Severity::Error, "parse-error", line, std::nullopt,
+            u"the table cannot be read: every \"exec\" and \"open\" shows the error " + Quoted(text));
+        return std::move(report_);
+    }
+
+    void Judge(const std::vector<TableNode>& nodes, XmlParser& loaded) {
+        std::set<std::u16string> keys;
+        for (const auto& node : nodes)
+            if (node.place == TablePlace::Entry && node.arg) keys.insert(*node.arg);
+
+        std::map<std::u16string, int> first;
+        for (const auto& node : nodes) {
+            if (node.place != TablePlace::Entry) {
+                if (node.arg) Misplaced(node, keys.count(*node.arg) != 0);
+            } else if (!node.arg) {
+                if (node.file || node.dir || node.find)
+                    Add(Severity::Note, "keyless-entry", node.line, std::nullopt,
+                        u"an entry without \"arg\": it is never found");
+            } else if (const auto seen = first.find(*node.arg); seen != first.end()) {
+                Add(Severity::Note, "duplicate-key", node.line, node.arg,
+                    u"the key is used again: only its first entry" +
+                        (seen->second ? u" (line " + DecimalText(seen->second) + u")" : u"") +
+                        u" is ever consulted");
+            } else {
+                first.emplace(*node.arg, node.line);
+                const auto actions = RecordLinkActions(*node.arg, folder_.Text(), files_, loaded);
+                for (auto& finding : JudgeActions(folder_, *node.arg, node, actions))
+                    report_.findings.push_back(std::move(finding));
+            }
+        }
+    }
+
+    void Misplaced(const TableNode& node, bool foundElsewhere) {
+        if (foundElsewhere)
+            Add(Severity::Note, "misplaced-key", node.line, node.arg,
+                u"this element " + PlaceWords(node.place) +
+                    u" and is never looked up; an entry elsewhere carries the key");
+        else
+            Add(Severity::Error, "misplaced-key", node.line, node.arg,
+                u"this element " + PlaceWords(node.place) +
+                    u" and is never looked up: \"exec\" and \"open\" do nothing with the key");
+    }
+
+    const ProgramFolder& folder_;
+    JudgedFiles files_;
+    JudgedParser parser_;
+    CheckReport report_;
+};
+
+}  // namespace
+
+CheckReport CheckFolder(const ProgramFolder& folder, const Platform& platform) {
+    return TableCheck(folder, platform).Run();
+}
+
+int ExitStatus(const std::vector<Finding>& findings, bool unreadable) {
+    if (unreadable) return kUnreadable;
+    for (const auto& finding : findings)
+        if (finding.severity == Severity::Error) return kSomethingFails;
+    return kNothingFails;
+}
+
+}  // namespace guide::links_tool

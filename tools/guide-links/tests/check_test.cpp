@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "commands.h"
+#include "fixtures.h"
+#include "output.h"
+#include "platform/text.h"
+#include "platform_fixture.h"
+
+namespace guide::links_tool {
+namespace {
+
+using testing::FixtureFolder;
+using testing::NodeLine;
+
+CheckReport Check(const std::string& fixture) {
+    testing::RealPlatform platform;
+    return CheckFolder(ProgramFolder(FixtureFolder(fixture)), platform.Get());
+}
+
+struct Expected {
+    Severity severity;
+    const char* kind;
+    int line;
+    std::optional<std::u16string> key;
+};
+
+std::string Shown(const Finding& f) {
+    return std::to_string(static_cast<int>(f.severity)) + " " + f.kind + " line " +
+           std::to_string(f.line) + " key " + (f.key ? Utf16ToUtf8(*f.key) : "-") + ": " +
+           Utf16ToUtf8(f.text);
+}
+
+void ExpectFindings(const CheckReport& report, const std::vector<Expected>& expected) {
+    ASSERT_EQ(report.findings.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Finding& f = report.findings[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(f.severity, e.severity) << Shown(f);
+        EXPECT_EQ(f.kind, e.kind) << Shown(f);
+        EXPECT_EQ(f.line, NodeLine(e.line)) << Shown(f);
+        EXPECT_EQ(f.key, e.key) << Shown(f);
+    }
+}
+
+bool Mentions(const Finding& finding, const std::u16string& text) {
+    return finding.text.find(text) != std::u16string::npos;
+}
+
+TEST(Check, ACleanTableHasOnlyItsWebAddressToTell) {
+    const CheckReport report = Check("clean");
+    ExpectFindings(report, {{Severity::Note, "web-address", 5, u"site"}});
+    EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kNothingFails);
+    EXPECT_TRUE(Mentions(report.findings[0], u"\"https://example.org:8080/guide\""));
+}
+
+TEST(Check, ReportsEveryFaultOfTheBrokenTableInDocumentOrder) {
+    const CheckReport report = Check("broken");
+    ExpectFindings(report, {
+        {Severity::Error, "misplaced-key", 3, u"lost"},
+        {Severity::Error, "missing-document", 6, u"nodoc"},
+        {Severity::Error, "missing-attribute", 7, u"nodir"},
+        {Severity::Note, "duplicate-key", 8, u"manual"},
+        {Severity::Error, "invalid-path", 9, u"drive"},
+        {Severity::Error, "invalid-path", 9, u"drive"},
+        {Severity::Error, "missing-folder", 10, u"nofolder"},
+        {Severity::Error, "not-a-file", 11, u"folderfile"},
+        {Severity::Error, "missing-document", 12, u"search"},
+        {Severity::Error, "missing-folder", 12, u"search"},
+        {Severity::Note, "web-address", 13, u"web"},
+        {Severity::Note, "ignored-find", 13, u"web"},
+        {Severity::Error, "invalid-path", 14, u"blank"},
+        {Severity::Note, "does-nothing", 15, u"empty"},
+        {Severity::Note, "keyless-entry", 16, std::nullopt},
+        {Severity::Note, "misplaced-key", 18, u"manual"},
+        {Severity::Error, "misplaced-key", 19, u"below"},
+    });
+    EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kSomethingFails);
+}
+
+TEST(Check, SaysWhatTheUserWouldSeeAndWhichPathTheProgramBuilt) {
+    const CheckReport report = Check("broken");
+    const std::u16string folder = ProgramFolder(FixtureFolder("broken")).Text();
+    const auto& missing = report.findings[1];
+    EXPECT_TRUE(Mentions(missing, u"\"" + folder + u"docs\\absent.doc\""));
+    EXPECT_TRUE(Mentions(missing, u"no \"absent.doc\" in \"docs\""));
+    EXPECT_TRUE(Mentions(missing, u"Метка \"nodoc\" указывает на несуществующий файл или папку: " +
+                                      folder + u"docs\\absent.doc"));
+    EXPECT_TRUE(Mentions(report.findings[2], u"lacks \"dir\""));
+    EXPECT_TRUE(Mentions(report.findings[2],
+                         u"\"Could not convert variant of type (Null) into type (OleStr)\""));
+    EXPECT_TRUE(Mentions(report.findings[4], u"\"" + folder + u"C:\\docs\\manual.doc\""));
+    EXPECT_TRUE(Mentions(report.findings[4], u"no \":\""));
+    EXPECT_TRUE(Mentions(report.findings[5], u"\"open\": the shell explores the folder \"" +
+                                                 folder + u"C:\\docs\""));
+    EXPECT_TRUE(Mentions(report.findings[6], u"\"exec\" and \"open\""));
+    EXPECT_TRUE(Mentions(report.findings[8], u"word processor"));
+}
+
+TEST(Check, AMissingTableIsAFailure) {
+    for (const char* fixture : {"missing-table", "folder-table"}) {
+        const CheckReport report = Check(fixture);
+        ExpectFindings(report, {{Severity::Error, "missing-table", 0, std::nullopt}});
+        EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kSomethingFails);
+    }
+    EXPECT_TRUE(Mentions(Check("folder-table").findings[0], u"is a folder"));
+}
+
+TEST(Check, AnUnreadableTableGivesTheLoadersOwnMessage) {
+    const std::u16string folder = ProgramFolder(FixtureFolder("parse-error")).Text();
+    std::optional<EDOMParseError> loaderSays;
+    try {
+        CreateXmlParser()->Load(folder + u"ident.xml");
+    } catch (const EDOMParseError& error) {
+        loaderSays = error;
+    }
+    ASSERT_TRUE(loaderSays);
+    const CheckReport report = Check("parse-error");
+    ASSERT_EQ(report.findings.size(), 1u);
+    EXPECT_EQ(report.findings[0].kind, "parse-error");
+    // MSXML and libxml2 word it differently; both tell the line.
+    EXPECT_EQ(report.findings[0].line, loaderSays->Line());
+    EXPECT_GT(report.findings[0].line, 0);
+    EXPECT_TRUE(Mentions(report.findings[0], WithClosingFullStop(loaderSays->Message())));
+    EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kUnreadable);
+}
+
+TEST(Check, WarnsWhereLetterCaseDiffersFromTheNamesOnDisk) {
+    const CheckReport report = Check("case");
+    ExpectFindings(report, {
+        {Severity::Warning, "letter-case", 3, u"manual"},
+        {Severity::Warning, "letter-case", 3, u"manual"},
+        {Severity::Warning, "letter-case", 4, u"cyrillic"},
+        {Severity::Warning, "letter-case", 4, u"cyrillic"},
+    });
+    EXPECT_TRUE(Mentions(report.findings[0], u"\"Docs\\manual.DOC\""));
+    EXPECT_TRUE(Mentions(report.findings[2], u"\"Docs\\ПОСОБИЕ.TXT\""));
+    EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kNothingFails);
+}
+
+TEST(Check, PrintsOneLinePerFindingWithTheTableAndLine) {
+    const CheckReport report = Check("broken");
+    const std::string text = CheckText(report);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18);
+    const std::string table = Utf16ToUtf8(report.table);
+    const std::string line = NodeLine(6) ? ":6" : "";
+    EXPECT_NE(text.find(table + line + ": error: key \"nodoc\": \"exec\": the document"), std::string::npos);
+    const std::string keyless = NodeLine(16) ? ":16" : "";
+    EXPECT_NE(text.find(table + keyless + ": note: an entry without \"arg\""), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n11 errors, 0 warnings, 6 notes\n")) << text;
+}
+
+TEST(Check, WritesJsonForScripts) {
+    const CheckReport report = Check("missing-table");
+    std::string table;
+    for (char c : Utf16ToUtf8(report.table)) {
+        if (c == '\\') table += '\\';
+        table += c;
+    }
+    EXPECT_EQ(CheckJson(report),
+              "{\"table\":\"" + table + "\",\"status\":1,\"findings\":[{\"severity\":\"error\","
+              "\"kind\":\"missing-table\",\"line\":null,\"key\":null,\"message\":\"\\\"" + table +
+              "\\\" does not exist: every \\\"exec\\\" and \\\"open\\\" does nothing\"}]}\n");
+}
+
+}  // namespace
+}  // namespace guide::links_tool
