@@ -1,0 +1,83 @@
+#include "platform/win32/movie_events.h"
+
+#include <wrl/client.h>
+
+#include "platform/win32/wide_text.h"
+
+namespace guide::win32 {
+namespace {
+
+constexpr DISPID kFSCommand = 150;
+
+// A text argument, passed by value or by reference; nothing for any other kind.
+const BSTR* TextArgument(const VARIANT& argument) {
+    if (argument.vt == VT_BSTR) return &argument.bstrVal;
+    if (argument.vt == (VT_BSTR | VT_BYREF)) return argument.pbstrVal;
+    return nullptr;
+}
+
+}  // namespace
+
+STDMETHODIMP MovieEvents::QueryInterface(REFIID iid, void** object) noexcept {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_MovieEvents) {
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) MovieEvents::AddRef() noexcept { return ++references_; }
+
+STDMETHODIMP_(ULONG) MovieEvents::Release() noexcept {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+}
+
+STDMETHODIMP MovieEvents::GetTypeInfoCount(UINT* count) noexcept {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+STDMETHODIMP MovieEvents::GetTypeInfo(UINT, LCID, ITypeInfo** info) noexcept {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP MovieEvents::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept {
+    return DISP_E_UNKNOWNNAME;
+}
+
+// The control's other events are of no interest and count as handled.
+STDMETHODIMP MovieEvents::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* params,
+                                 VARIANT*, EXCEPINFO*, UINT*) noexcept {
+    switch (member) {
+        case kFSCommand:
+            return params ? OnFSCommand(*params) : E_POINTER;
+        default:
+            return S_OK;
+    }
+}
+
+HRESULT MovieEvents::OnFSCommand(const DISPPARAMS& params) noexcept {
+    if (params.cArgs != 2 || !params.rgvarg) return DISP_E_BADPARAMCOUNT;
+    // Arguments arrive last first: the command is the second.
+    const BSTR* command = TextArgument(params.rgvarg[1]);
+    const BSTR* args = TextArgument(params.rgvarg[0]);
+    if (!command || !args) return DISP_E_TYPEMISMATCH;
+    // Whatever the command does, even ending the program, this sink stays alive until
+    // the control's call returns.
+    const Microsoft::WRL::ComPtr<MovieEvents> keepAlive(this);
+    try {
+        onCommand_(FromBstr(*command), FromBstr(*args));
+    } catch (...) {
+        application_.HandleException(std::current_exception());
+    }
+    return S_OK;
+}
+
+}  // namespace guide::win32

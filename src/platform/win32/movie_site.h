@@ -1,0 +1,74 @@
+#pragma once
+
+#include <windows.h>
+#include <ole2.h>
+
+namespace guide::win32 {
+
+// The container side of the movie control: its client site, its in-place site and frame
+// (one window, no menus, no toolbars) and the ambient properties it asks for.
+class MovieSite final : public IOleClientSite,
+                        public IOleInPlaceSite,
+                        public IOleInPlaceFrame,
+                        public IDispatch {
+public:
+    explicit MovieSite(HWND window) noexcept : window_(window) {}
+
+    // IUnknown
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override;
+    STDMETHODIMP_(ULONG) AddRef() noexcept override;
+    STDMETHODIMP_(ULONG) Release() noexcept override;
+
+    // IOleClientSite
+    STDMETHODIMP SaveObject() noexcept override;
+    STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** moniker) noexcept override;
+    STDMETHODIMP GetContainer(IOleContainer** container) noexcept override;
+    STDMETHODIMP ShowObject() noexcept override;
+    STDMETHODIMP OnShowWindow(BOOL) noexcept override;
+    STDMETHODIMP RequestNewObjectLayout() noexcept override;
+
+    // IOleWindow, shared by the site and the frame
+    STDMETHODIMP GetWindow(HWND* window) noexcept override;
+    STDMETHODIMP ContextSensitiveHelp(BOOL) noexcept override;
+
+    // IOleInPlaceSite
+    STDMETHODIMP CanInPlaceActivate() noexcept override;
+    STDMETHODIMP OnInPlaceActivate() noexcept override;
+    STDMETHODIMP OnUIActivate() noexcept override;
+    STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                  RECT* position, RECT* clip,
+                                  OLEINPLACEFRAMEINFO* frameInfo) noexcept override;
+    STDMETHODIMP Scroll(SIZE) noexcept override;
+    STDMETHODIMP OnUIDeactivate(BOOL) noexcept override;
+    STDMETHODIMP OnInPlaceDeactivate() noexcept override;
+    STDMETHODIMP DiscardUndoState() noexcept override;
+    STDMETHODIMP DeactivateAndUndo() noexcept override;
+    STDMETHODIMP OnPosRectChange(const RECT*) noexcept override;
+
+    // IOleInPlaceUIWindow, IOleInPlaceFrame
+    STDMETHODIMP GetBorder(RECT*) noexcept override;
+    STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) noexcept override;
+    STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS widths) noexcept override;
+    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) noexcept override;
+    STDMETHODIMP InsertMenus(HMENU, OLEMENUGROUPWIDTHS*) noexcept override;
+    STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) noexcept override;
+    STDMETHODIMP RemoveMenus(HMENU) noexcept override;
+    STDMETHODIMP SetStatusText(LPCOLESTR) noexcept override;
+    STDMETHODIMP EnableModeless(BOOL) noexcept override;
+    STDMETHODIMP TranslateAccelerator(MSG*, WORD) noexcept override;
+
+    // IDispatch: the ambient properties
+    STDMETHODIMP GetTypeInfoCount(UINT* count) noexcept override;
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override;
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept override;
+    STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
+                        EXCEPINFO*, UINT*) noexcept override;
+
+private:
+    ~MovieSite() = default;
+
+    HWND window_;
+    ULONG references_ = 1;
+};
+
+}  // namespace guide::win32

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/win32/owners.h"
+
+namespace guide::win32 {
+
+// The application object over Win32. Its own hidden-caption window carries the title and
+// is the program's taskbar entry; the main window is owned by it and so has none.
+class Win32Application final : public Application {
+public:
+    explicit Win32Application(HINSTANCE instance);
+
+    void Initialize() override;
+    void SetTitle(const std::u16string& title) override;
+    std::unique_ptr<MainWindow> CreateMainWindow(const std::u16string& caption) override;
+    void Run(MainWindow& mainWindow) override;
+    void Terminate() override;
+    void HandleException(std::exception_ptr failure) noexcept override;
+
+    // The caption of every message box, read when the box is shown.
+    const std::u16string& Title() const noexcept { return title_; }
+
+    // The main window tells when it goes, so that the taskbar entry stops standing for it.
+    void MainWindowDestroyed() noexcept { mainWindow_ = nullptr; }
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) noexcept;
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HINSTANCE instance_;
+    std::optional<OleApartment> apartment_;
+    std::u16string title_;
+    UniqueWindow taskbarEntry_;
+    HWND mainWindow_ = nullptr;
+};
+
+}  // namespace guide::win32

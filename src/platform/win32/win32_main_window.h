@@ -1,0 +1,44 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/main_window.h"
+#include "platform/win32/hosted_movie_control.h"
+#include "platform/win32/owners.h"
+
+namespace guide::win32 {
+
+class Win32Application;
+
+// The program's main window: a sizeable top-level window, owned by the application's
+// taskbar entry, whose client area the movie control fills.
+class Win32MainWindow final : public MainWindow {
+public:
+    Win32MainWindow(HINSTANCE instance, HWND taskbarEntry, const std::u16string& caption,
+                    Win32Application& application);
+    ~Win32MainWindow() override;
+
+    std::u16string Caption() const override;
+    void SetCaption(const std::u16string& caption) override;
+    void SetWindowState(TWindowState state) override;
+    void Close() override;
+    NativeWindow Handle() const override;
+    MovieControl& CreateMovieControl(const std::vector<std::uint8_t>& controlData,
+                                     TShockwaveFlashFSCommand onFSCommand) override;
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) noexcept;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    TWindowState WindowState() const;
+
+    Win32Application& application_;
+    HWND taskbarEntry_;
+    UniqueWindow window_;
+    // Declared after the window so that it goes first.
+    std::unique_ptr<HostedMovieControl> control_;
+};
+
+}  // namespace guide::win32

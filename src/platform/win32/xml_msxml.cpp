@@ -1,0 +1,149 @@
+#include <windows.h>
+#include <msxml2.h>
+#include <wrl/client.h>
+
+#include "platform/win32/com_error.h"
+#include "platform/win32/owners.h"
+#include "platform/win32/wide_text.h"
+#include "platform/xml.h"
+
+namespace guide {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+using win32::FromBstr;
+using win32::ThrowIfFailed;
+using win32::ToWide;
+using win32::UniqueBstr;
+using win32::UniqueVariant;
+
+// Msxml2.DOMDocument.6.0, and 3.0 where 6.0 is not installed.
+constexpr CLSID CLSID_DOMDocument60 = {
+    0x88D96A05, 0xF192, 0x11D4, {0xA6, 0x5F, 0x00, 0x40, 0x96, 0x32, 0x51, 0xE5}};
+constexpr CLSID CLSID_DOMDocument30 = {
+    0xF5078F32, 0xC551, 0x11D3, {0x89, 0xB9, 0x00, 0x00, 0xF8, 0x1F, 0xE2, 0x21}};
+constexpr IID IID_DOMDocument2 = {
+    0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+
+// Reasons end with a line break, which the message adds itself.
+std::u16string TrimmedReason(std::u16string reason) {
+    while (!reason.empty() && (reason.back() == u'\r' || reason.back() == u'\n' ||
+                               reason.back() == u' '))
+        reason.pop_back();
+    return reason;
+}
+
+class MsxmlNode final : public XmlNode {
+public:
+    explicit MsxmlNode(ComPtr<IXMLDOMNode> node) : node_(std::move(node)) {}
+
+    std::vector<std::unique_ptr<XmlNode>> ChildNodes() const override {
+        ComPtr<IXMLDOMNodeList> list;
+        ThrowIfFailed(node_->get_childNodes(&list));
+        long count = 0;
+        ThrowIfFailed(list->get_length(&count));
+        std::vector<std::unique_ptr<XmlNode>> children;
+        for (long i = 0; i < count; ++i) {
+            ComPtr<IXMLDOMNode> child;
+            ThrowIfFailed(list->get_item(i, &child));
+            children.push_back(std::make_unique<MsxmlNode>(std::move(child)));
+        }
+        return children;
+    }
+
+    std::optional<std::u16string> Attribute(std::u16string_view name) const override {
+        DOMNodeType type = NODE_INVALID;
+        ThrowIfFailed(node_->get_nodeType(&type));
+        if (type != NODE_ELEMENT) return std::nullopt;
+        ComPtr<IXMLDOMNamedNodeMap> attributes;
+        ThrowIfFailed(node_->get_attributes(&attributes));
+        // By its written name: a prefixed x:arg is another attribute.
+        ComPtr<IXMLDOMNode> attribute;
+        ThrowIfFailed(attributes->getNamedItem(UniqueBstr(ToWide(name)).Get(), &attribute));
+        if (!attribute) return std::nullopt;
+        UniqueBstr value;
+        ThrowIfFailed(attribute->get_text(value.Receive()));
+        return FromBstr(value.Get());
+    }
+
+    int Line() const override { return 0; }  // MSXML keeps no positions
+
+private:
+    ComPtr<IXMLDOMNode> node_;
+};
+
+class MsxmlDocument final : public XmlDocument {
+public:
+    explicit MsxmlDocument(ComPtr<IXMLDOMDocument2> document) : document_(std::move(document)) {}
+
+    std::unique_ptr<XmlNode> RootElement() const override {
+        ComPtr<IXMLDOMElement> root;
+        ThrowIfFailed(document_->get_documentElement(&root));
+        return std::make_unique<MsxmlNode>(std::move(root));
+    }
+
+private:
+    ComPtr<IXMLDOMDocument2> document_;
+};
+
+ComPtr<IXMLDOMDocument2> NewDocument() {
+    ComPtr<IXMLDOMDocument2> document;
+    HRESULT result = CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_DOMDocument2,
+                                      reinterpret_cast<void**>(document.GetAddressOf()));
+    if (FAILED(result))
+        result = CoCreateInstance(CLSID_DOMDocument30, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_DOMDocument2,
+                                  reinterpret_cast<void**>(document.GetAddressOf()));
+    ThrowIfFailed(result);
+    return document;
+}
+
+// Synchronous, no validation, nothing fetched from outside, whitespace-only text dropped.
+// A document type declaration is refused outright: 3.0 would accept one by default, and
+// with it a small file can make attribute reads expand entities without limit.
+void Configure(IXMLDOMDocument2& document) {
+    ThrowIfFailed(document.put_async(VARIANT_FALSE));
+    ThrowIfFailed(document.put_validateOnParse(VARIANT_FALSE));
+    ThrowIfFailed(document.put_resolveExternals(VARIANT_FALSE));
+    ThrowIfFailed(document.put_preserveWhiteSpace(VARIANT_FALSE));
+    ThrowIfFailed(document.setProperty(UniqueBstr(L"ProhibitDTD").Get(),
+                                       UniqueVariant(true).AsInput()));
+}
+
+[[noreturn]] void ThrowParseError(IXMLDOMDocument2& document, HRESULT loadResult) {
+    ComPtr<IXMLDOMParseError> error;
+    ThrowIfFailed(document.get_parseError(&error));
+    UniqueBstr reason, lineText;
+    long line = 0;
+    ThrowIfFailed(error->get_reason(reason.Receive()));
+    ThrowIfFailed(error->get_line(&line));
+    ThrowIfFailed(error->get_srcText(lineText.Receive()));
+    std::u16string reasonText = TrimmedReason(FromBstr(reason.Get()));
+    // A load that failed without a parse error, e.g. an unreadable file.
+    if (reasonText.empty()) reasonText = win32::ComErrorText(loadResult);
+    throw EDOMParseError(std::move(reasonText), static_cast<int>(line), FromBstr(lineText.Get()));
+}
+
+class MsxmlParser final : public XmlParser {
+public:
+    std::unique_ptr<XmlDocument> Load(const std::u16string& path) override {
+        ComPtr<IXMLDOMDocument2> document = NewDocument();
+        Configure(*document.Get());
+        VARIANT_BOOL loaded = VARIANT_FALSE;
+        const HRESULT result =
+            document->load(UniqueVariant(UniqueBstr(ToWide(path))).AsInput(), &loaded);
+        if (FAILED(result) || loaded != VARIANT_TRUE) ThrowParseError(*document.Get(), result);
+        return std::make_unique<MsxmlDocument>(std::move(document));
+    }
+
+private:
+    // The parser is usable from any thread of the program, and from tests.
+    win32::ComApartment apartment_;
+};
+
+}  // namespace
+
+std::unique_ptr<XmlParser> CreateXmlParser() { return std::make_unique<MsxmlParser>(); }
+
+}  // namespace guide
