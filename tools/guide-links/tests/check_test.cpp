@@ -119,9 +119,12 @@ TEST(Check, AnUnreadableTableGivesTheLoadersOwnMessage) {
     const CheckReport report = Check("parse-error");
     ASSERT_EQ(report.findings.size(), 1u);
     EXPECT_EQ(report.findings[0].kind, "parse-error");
-    // MSXML and libxml2 word it differently; both tell the line.
+    // The loader's own line and words, whatever they are: libxml2 and MSXML word it differently.
     EXPECT_EQ(report.findings[0].line, loaderSays->Line());
-    EXPECT_GT(report.findings[0].line, 0);
+#ifndef _WIN32
+    // Wine's MSXML tells no line for a table cut short (line 0, the reason a bare "error").
+    EXPECT_EQ(report.findings[0].line, 7);
+#endif
     EXPECT_TRUE(Mentions(report.findings[0], WithClosingFullStop(loaderSays->Message())));
     EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kUnreadable);
 }
