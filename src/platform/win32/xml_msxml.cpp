@@ -125,6 +125,15 @@ void Configure(IXMLDOMDocument2& document) {
     throw EDOMParseError(std::move(reasonText), static_cast<int>(line), FromBstr(lineText.Get()));
 }
 
+// Where the parser does not honour ProhibitDTD (Wine's MSXML ignores it), a declaration
+// that got through is refused after the load, so that no table has one on any system.
+void RefuseDocumentType(IXMLDOMDocument2& document) {
+    ComPtr<IXMLDOMDocumentType> documentType;
+    ThrowIfFailed(document.get_doctype(&documentType));
+    if (documentType)
+        throw EDOMParseError(u"Объявление типа документа (DOCTYPE) не допускается", 0, u"");
+}
+
 class MsxmlParser final : public XmlParser {
 public:
     std::unique_ptr<XmlDocument> Load(const std::u16string& path) override {
@@ -134,6 +143,7 @@ public:
         const HRESULT result =
             document->load(UniqueVariant(UniqueBstr(ToWide(path))).AsInput(), &loaded);
         if (FAILED(result) || loaded != VARIANT_TRUE) ThrowParseError(*document.Get(), result);
+        RefuseDocumentType(*document.Get());
         return std::make_unique<MsxmlDocument>(std::move(document));
     }
 
