@@ -12,7 +12,8 @@ make_bare() {
     export WINEPREFIX=$prefix
     "$WINE" wineboot --init >/dev/null 2>&1
     mkdir -p "$prefix/drive_c/e2e"
-    cp "$bin/standin_control.dll" "$bin/box_answerer.exe" "$bin/shell_logger.exe" "$prefix/drive_c/e2e/"
+    cp "$bin/standin_control.dll" "$bin/box_answerer.exe" "$bin/shell_logger.exe" \
+       "$bin/word_standin.exe" "$prefix/drive_c/e2e/"
     cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
     "$WINE" regedit /S "$(windows_path "$here/fixtures.reg")"
     "$WINESERVER" -w  # the registry reaches the disk when the server ends

@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine_env.sh"
-scenario=$1 templates=$2 work=$3 guide=$4
+scenario=$(realpath "$1") templates=$(realpath "$2") work=$(realpath -m "$3") guide=$(realpath "$4")
 
 # The scenario's settings (scenario.conf), with their defaults.
 CONTROL=registered    # registered | absent
@@ -14,11 +14,13 @@ CONTROL_FAIL=no       # yes: the registered control cannot be created
 FOLDER=guide          # the program folder, under C:\
 HOLD_BOXES=no         # yes: boxes stay open until a "while-box" step lets them go
 TIMEOUT=40            # seconds until guide.exe counts as hung
+WORD=absent           # registered: the stand-in word processor serves Word's class
+WORD_RUNNING=()       # arguments of a stand-in word processor started by hand first
 [[ -f $scenario/scenario.conf ]] && source "$scenario/scenario.conf"
 
 template=$templates/control
 [[ $CONTROL == absent ]] && template=$templates/bare
-[[ -x $guide || -f $guide ]] || { echo "no program to test: $guide" >&2; exit 1; }
+[[ -f $guide ]] || { echo "no program to test: $guide" >&2; exit 1; }
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -43,17 +45,31 @@ xvfb=$!
 read -r -t 10 -u "$display_fd" number
 export DISPLAY=:$number
 
+# The prefix ends when its last program has: the answerer, told to stop, and whatever the
+# shell started, which may still be writing its log line when guide.exe has ended.
+stop=$work/stop
+export E2E_STOP=$(windows_path "$stop")
 finish() {
-    "$WINESERVER" -k 2>/dev/null || true
-    "$WINESERVER" -w 2>/dev/null || true
+    touch "$stop"
+    timeout 20 "$WINESERVER" -w 2>/dev/null || "$WINESERVER" -k 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
 }
 trap finish EXIT
+"$WINESERVER" -p0  # no lingering once the last program has ended
 
 # The program starts in C:\, away from its own folder, so that working folders show.
 cd "$WINEPREFIX/drive_c"
 "$WINE" 'C:\e2e\box_answerer.exe' &
+[[ $WORD == registered ]] && "$WINE" regedit /S "$(windows_path "$here/../word/word.reg")"
+if ((${#WORD_RUNNING[@]})); then
+    # The user's word processor: the program starts once it is registered as running.
+    "$WINE" 'C:\e2e\word_standin.exe' "${WORD_RUNNING[@]}" &
+    for ((tries = 0; tries < 100; tries++)); do
+        grep -q '^word: running' "$work/events.log" && break
+        sleep 0.1
+    done
+fi
 status=0
 timeout -k 5 "$TIMEOUT" "$WINE" "C:\\${FOLDER//\//\\}\\guide.exe" || status=$?
 if ((status == 124 || status == 137)); then
@@ -61,6 +77,9 @@ if ((status == 124 || status == 137)); then
     cat "$work/events.log" >&2
     exit 1
 fi
+
+finish
+trap - EXIT
 
 # The container's incidental calls ("ole:") are kept in the log but not compared; the
 # persisted block is compared whole against its fixture and then named.

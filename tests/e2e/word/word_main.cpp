@@ -6,7 +6,8 @@
 //                                   registered as the running instance; -Type puts the text
 //                                   in front of the opened document as an unsaved change
 //
-// It runs until its processes are ended. Every call is logged (E2E_LOG, as "word: ...").
+// It runs until the harness's stop file (E2E_STOP) exists, as a word processor outlives the
+// searches that use it. Every call is logged (E2E_LOG, as "word: ...").
 
 #include <windows.h>
 #include <objbase.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "e2e_log.h"
+#include "e2e_names.h"
 #include "word_objects.h"
 #include "word_state.h"
 #include "word_typelib.h"
@@ -95,6 +97,12 @@ bool StartByHand(const std::vector<std::wstring>& arguments) {
     return true;
 }
 
+bool StopAsked() {
+    wchar_t path[MAX_PATH * 2];
+    const DWORD length = GetEnvironmentVariableW(e2e::kStopVariable, path, MAX_PATH * 2);
+    return length > 0 && length < MAX_PATH * 2 && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool StartForClient() {
     DWORD cookie = 0;
     const HRESULT hr = CoRegisterClassObject(kApplicationClass, &factory, CLSCTX_LOCAL_SERVER,
@@ -121,8 +129,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::vector<std::wstring> arguments = Arguments();
     const bool embedded = !arguments.empty() && Is(arguments[0], L"-Embedding");
     if (!(embedded ? StartForClient() : StartByHand(arguments))) return 1;
+    // The stop file is looked for between calls, from the thread's timer.
+    SetTimer(nullptr, 0, 100, nullptr);
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (!StopAsked() && GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
