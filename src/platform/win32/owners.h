@@ -144,11 +144,14 @@ public:
     AdviseCookie(Microsoft::WRL::ComPtr<IConnectionPoint> point, DWORD cookie) noexcept
         : point_(std::move(point)), cookie_(cookie) {}
     ~AdviseCookie() { Reset(); }
-    AdviseCookie(AdviseCookie&& other) noexcept
-        : point_(std::move(other.point_)), cookie_(std::exchange(other.cookie_, 0)) {}
+    // Swapped rather than moved: MinGW's ComPtr copies on move assignment, and the
+    // source would then disconnect the sink as it goes.
+    AdviseCookie(AdviseCookie&& other) noexcept : cookie_(std::exchange(other.cookie_, 0)) {
+        point_.Swap(other.point_);
+    }
     AdviseCookie& operator=(AdviseCookie&& other) noexcept {
         Reset();
-        point_ = std::move(other.point_);
+        point_.Swap(other.point_);
         cookie_ = std::exchange(other.cookie_, 0);
         return *this;
     }
