@@ -10,4 +10,6 @@ for preset in native mingw-i686 mingw-x86_64; do
 done
 
 ctest --preset native
+# The 32-bit program cannot run here: only its headers are checked.
+ctest --test-dir build/mingw-i686 --output-on-failure
 ctest --preset mingw-x86_64
