@@ -142,6 +142,16 @@ TEST(Check, WarnsWhereLetterCaseDiffersFromTheNamesOnDisk) {
     EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kNothingFails);
 }
 
+TEST(Check, FindsTheTableWhateverTheCaseOfItsName) {
+    const CheckReport report = Check("upper-case-table");
+    ExpectFindings(report, {
+        {Severity::Warning, "letter-case", 0, std::nullopt},
+        {Severity::Note, "web-address", 3, u"site"},
+    });
+    EXPECT_TRUE(Mentions(report.findings[0], u"\"IDENT.XML\""));
+    EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kNothingFails);
+}
+
 TEST(Check, PrintsOneLinePerFindingWithTheTableAndLine) {
     const CheckReport report = Check("broken");
     const std::string text = CheckText(report);
