@@ -40,6 +40,7 @@ else
     if [[ ! -d $WINEPREFIX ]]; then
         "$WINE" wineboot --init >/dev/null 2>&1
         cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+        "$WINESERVER" -w  # made without a display: let that server go before the program
     fi
 fi
 
@@ -75,8 +76,8 @@ cd "$run/demo"
 "$WINE" "$(windows_path "$run/demo")\\guide.exe" || true
 echo "guide.exe has ended."
 if [[ -s $run/events.log ]]; then
-    echo "What the stand-in control saw, and the message boxes answered:"
-    grep -v '^ole: ' "$run/events.log" | cut -c1-160
+    echo "What the fixtures logged (the stand-in control's calls, the message boxes answered):"
+    grep -v '^ole: ' "$run/events.log" | sed -E 's/^(control: Load [0-9]+ bytes) .*/\1/'
 fi
 if [[ -s $run/shell.log ]]; then
     echo "What the shell was asked to open:"

@@ -13,6 +13,7 @@ CONTROL=registered    # registered | absent
 CONTROL_FAIL=no       # yes: the registered control cannot be created
 FOLDER=guide          # the program folder, under C:\
 HOLD_BOXES=no         # yes: boxes stay open until a "while-box" step lets them go
+SHOW=normal           # max: started with a maximised show request (start /max)
 TIMEOUT=40            # seconds until guide.exe counts as hung
 WORD=absent           # registered: the stand-in word processor serves Word's class
 WORD_RUNNING=()       # arguments of a stand-in word processor started by hand first
@@ -71,7 +72,9 @@ if ((${#WORD_RUNNING[@]})); then
     done
 fi
 status=0
-timeout -k 5 "$TIMEOUT" "$WINE" "C:\\${FOLDER//\//\\}\\guide.exe" || status=$?
+starter=()
+[[ $SHOW == max ]] && starter=(start /wait /max)
+timeout -k 5 "$TIMEOUT" "$WINE" "${starter[@]}" "C:\\${FOLDER//\//\\}\\guide.exe" || status=$?
 if ((status == 124 || status == 137)); then
     echo "FAIL: guide.exe did not end within $TIMEOUT s" >&2
     cat "$work/events.log" >&2
