@@ -26,7 +26,8 @@ std::u16string Why(const PathLookup& found) {
     if (found.kind == PathLookup::Kind::Invalid) {
         const std::u16string character(1, found.invalidCharacter);
         return u"can never work, for Windows allows no " + Quoted(character) +
-               u" in a path below the program folder (a drive letter there names nothing)";
+               u" in a path below the program folder" +
+               (character == u":" ? u" (a drive letter there names nothing)" : u"");
     }
     if (found.kind == PathLookup::Kind::File) return u"is a file, not a folder";
     if (found.kind == PathLookup::Kind::Folder) return u"is a folder, not a file";
