@@ -61,7 +61,11 @@ trap finish EXIT
 
 # The program starts in C:\, away from its own folder, so that working folders show.
 cd "$WINEPREFIX/drive_c"
+ready=$work/answerer-ready
+export E2E_ANSWERER_READY=$(windows_path "$ready")
 "$WINE" 'C:\e2e\box_answerer.exe' &
+for ((tries = 0; tries < 300; ++tries)); do [[ -e $ready ]] && break; sleep 0.1; done
+[[ -e $ready ]] || { echo "FAIL: the box answerer did not start" >&2; exit 1; }
 [[ $WORD == registered ]] && "$WINE" regedit /S "$(windows_path "$here/../word/word.reg")"
 if ((${#WORD_RUNNING[@]})); then
     # The user's word processor: the program starts once it is registered as running.
@@ -97,6 +101,8 @@ compare() {  # compare <name> <actual>
 }
 compare events "$work/events.checked"
 compare shell "$work/shell.log"
-[[ -f $scenario/expected-windows.log ]] && compare windows "$work/windows.log"
+# Windows appear in no fixed order among themselves: compared as a sorted list.
+sort "$work/windows.log" >"$work/windows.checked"
+[[ -f $scenario/expected-windows.log ]] && compare windows "$work/windows.checked"
 ((failed == 0)) || { echo "FAIL: $(basename "$scenario") (logs in $work)" >&2; exit 1; }
 echo "PASS: $(basename "$scenario")"
