@@ -34,6 +34,9 @@ if [[ $stand_in == yes ]]; then
     [[ -d $run/templates/control ]] || bash "$harness/make_prefixes.sh" "$run/templates" "$build/bin"
     rm -rf "$run/prefix"
     cp -a "$run/templates/control" "$run/prefix"
+    # The fixtures as just built, not as they were when the template was made.
+    cp "$build/bin/standin_control.dll" "$build/bin/box_answerer.exe" \
+       "$build/bin/shell_logger.exe" "$run/prefix/drive_c/e2e/"
     export WINEPREFIX=$run/prefix
 else
     export WINEPREFIX=$run/plain-prefix
