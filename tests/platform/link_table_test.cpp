@@ -109,11 +109,14 @@ TEST_F(LinkTable, FaultyLineTwelveIsNamedWithItsText) {
 }
 
 TEST_F(LinkTable, TablesThatCannotBeLoadedAreParseErrors) {
-    for (const char* table : {"empty", "declaration-only", "text-only", "namespace-error",
-                              "unsupported-encoding"}) {
+    for (const char* table : {"empty", "declaration-only", "text-only", "unsupported-encoding"}) {
         SCOPED_TRACE(table);
         EXPECT_FALSE(ParseErrorOf(table).Reason().empty());
     }
+}
+
+TEST_F(LinkTable, UndeclaredNamespacePrefixIsAParseError) {
+    EXPECT_FALSE(ParseErrorOf("namespace-error").Reason().empty());
 }
 
 TEST_F(LinkTable, DocumentTypeDeclarationIsRefused) {

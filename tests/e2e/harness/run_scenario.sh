@@ -104,5 +104,7 @@ compare shell "$work/shell.log"
 # Windows appear in no fixed order among themselves: compared as a sorted list.
 sort "$work/windows.log" >"$work/windows.checked"
 [[ -f $scenario/expected-windows.log ]] && compare windows "$work/windows.checked"
-((failed == 0)) || { echo "FAIL: $(basename "$scenario") (logs in $work)" >&2; exit 1; }
+((failed == 0)) || { echo "FAIL: $(basename "$scenario") (logs and prefix in $work)" >&2; exit 1; }
+# A prefix is some 700 MB: a passing scenario keeps only its logs.
+rm -rf "$WINEPREFIX"
 echo "PASS: $(basename "$scenario")"

@@ -1,0 +1,46 @@
+# What every test folder shares: GoogleTest, and the Wine set-up of Windows test programs.
+
+if(CMAKE_CROSSCOMPILING)
+  # Debian ships GoogleTest as sources for other targets; build it with our toolchain.
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set(GTEST_MAIN_TARGET gtest_main)
+else()
+  find_package(GTest REQUIRED)
+  set(GTEST_MAIN_TARGET GTest::gtest_main)
+endif()
+
+# Test programs run where they were built for, or under the build's emulator (Wine).
+if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
+  set(GUIDE_TESTS_RUN_HERE TRUE)
+else()
+  set(GUIDE_TESTS_RUN_HERE FALSE)
+endif()
+
+# Under Wine every test runs in a prefix of the build's own, made once before them (no Mono
+# or Gecko installers: nothing here needs them).
+set(GUIDE_WINE_ENVIRONMENT "")
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(GUIDE_WINE_ENVIRONMENT
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
+  add_test(NAME wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
+  set_tests_properties(wine_prefix PROPERTIES
+    FIXTURES_SETUP wine ENVIRONMENT "${GUIDE_WINE_ENVIRONMENT}")
+endif()
+
+# A folder as the test programs' own platform reads it: under Wine, through drive Z:.
+function(guide_platform_path out path)
+  if(WIN32)
+    string(REPLACE "/" "\\" path "Z:${path}")
+  endif()
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Gives a registered test its environment (and under Wine, its prefix).
+function(guide_test_environment test)
+  set(environment ${GUIDE_WINE_ENVIRONMENT} ${ARGN})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
