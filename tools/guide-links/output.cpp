@@ -19,7 +19,11 @@ const char16_t* SeverityName(Severity severity) {
 // "table:line: severity: key "k": text", compiler-style; the line is left out when unknown.
 std::u16string FindingLine(const std::u16string& table, const Finding& finding) {
     std::u16string line = table;
-    if (finding.line > 0) line += u":" + DecimalText(finding.line);
+    if (finding.line > 0) {
+        // Appended piece by piece: GCC 12 warns falsely on literal + temporary here.
+        line += u':';
+        line += DecimalText(finding.line);
+    }
     line += u": " + std::u16string(SeverityName(finding.severity)) + u": ";
     if (finding.key) line += u"key " + Quoted(*finding.key) + u": ";
     return line + finding.text;

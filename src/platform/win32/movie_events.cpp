@@ -37,21 +37,6 @@ STDMETHODIMP_(ULONG) MovieEvents::Release() noexcept {
     return left;
 }
 
-STDMETHODIMP MovieEvents::GetTypeInfoCount(UINT* count) noexcept {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-STDMETHODIMP MovieEvents::GetTypeInfo(UINT, LCID, ITypeInfo** info) noexcept {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP MovieEvents::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept {
-    return DISP_E_UNKNOWNNAME;
-}
-
 // The control's other events are of no interest and count as handled.
 STDMETHODIMP MovieEvents::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* params,
                                  VARIANT*, EXCEPINFO*, UINT*) noexcept {

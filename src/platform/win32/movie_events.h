@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/win32/dispatch_by_id.h"
 
 namespace guide::win32 {
 
@@ -21,7 +22,7 @@ using MovieCommandHandler =
 // The sink connected to the control's events. It forwards the command event to the
 // handler and shows, through the application, whatever the handler let escape: the
 // control is always told that the event was handled.
-class MovieEvents final : public IDispatch {
+class MovieEvents final : public DispatchById {
 public:
     MovieEvents(MovieCommandHandler onCommand, Application& application)
         : onCommand_(std::move(onCommand)), application_(application) {}
@@ -30,9 +31,6 @@ public:
     STDMETHODIMP_(ULONG) AddRef() noexcept override;
     STDMETHODIMP_(ULONG) Release() noexcept override;
 
-    STDMETHODIMP GetTypeInfoCount(UINT* count) noexcept override;
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override;
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept override;
     STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
                         EXCEPINFO*, UINT*) noexcept override;
 

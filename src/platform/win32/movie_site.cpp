@@ -106,21 +106,6 @@ STDMETHODIMP MovieSite::SetStatusText(LPCOLESTR) noexcept { return S_OK; }
 STDMETHODIMP MovieSite::EnableModeless(BOOL) noexcept { return S_OK; }
 STDMETHODIMP MovieSite::TranslateAccelerator(MSG*, WORD) noexcept { return S_FALSE; }
 
-STDMETHODIMP MovieSite::GetTypeInfoCount(UINT* count) noexcept {
-    if (!count) return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-STDMETHODIMP MovieSite::GetTypeInfo(UINT, LCID, ITypeInfo** info) noexcept {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP MovieSite::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept {
-    return DISP_E_UNKNOWNNAME;
-}
-
 // The control runs, not in a designer; every other ambient property keeps its default.
 STDMETHODIMP MovieSite::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS*,
                                VARIANT* result, EXCEPINFO*, UINT*) noexcept {

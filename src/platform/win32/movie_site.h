@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include "platform/win32/dispatch_by_id.h"
+
 namespace guide::win32 {
 
 // The container side of the movie control: its client site, its in-place site and frame
@@ -10,7 +12,7 @@ namespace guide::win32 {
 class MovieSite final : public IOleClientSite,
                         public IOleInPlaceSite,
                         public IOleInPlaceFrame,
-                        public IDispatch {
+                        public DispatchById {
 public:
     explicit MovieSite(HWND window) noexcept : window_(window) {}
 
@@ -58,9 +60,6 @@ public:
     STDMETHODIMP TranslateAccelerator(MSG*, WORD) noexcept override;
 
     // IDispatch: the ambient properties
-    STDMETHODIMP GetTypeInfoCount(UINT* count) noexcept override;
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override;
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) noexcept override;
     STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result,
                         EXCEPINFO*, UINT*) noexcept override;
 

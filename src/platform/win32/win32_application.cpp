@@ -4,6 +4,7 @@
 #include "platform/win32/message_box.h"
 #include "platform/win32/win32_main_window.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_object.h"
 
 namespace guide::win32 {
 namespace {
@@ -98,12 +99,7 @@ void Win32Application::HandleException(std::exception_ptr failure) noexcept {
 
 LRESULT CALLBACK Win32Application::WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                                    LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Win32Application*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<Win32Application>(window, message, lParam);
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
     try {
         return self->HandleMessage(window, message, wParam, lParam);

@@ -3,6 +3,7 @@
 #include "platform/win32/com_error.h"
 #include "platform/win32/win32_application.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_object.h"
 
 namespace guide::win32 {
 namespace {
@@ -114,12 +115,7 @@ MovieControl& Win32MainWindow::CreateMovieControl(const std::vector<std::uint8_t
 
 LRESULT CALLBACK Win32MainWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                                   LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<Win32MainWindow>(window, message, lParam);
     // Messages before creation has stored the object, and after it is gone.
     if (!self || !self->window_.Get()) return DefWindowProcW(window, message, wParam, lParam);
     try {
