@@ -31,6 +31,11 @@ public:
     virtual std::unique_ptr<XmlNode> RootElement() const = 0;
 };
 
+// The reason every parser gives for a document type declaration: a link table never needs
+// one, and with one a small file can make attribute reads expand entities without limit.
+inline constexpr char16_t kDocumentTypeRefused[] =
+    u"Объявление типа документа (DOCTYPE) не допускается";
+
 // A document that could not be loaded, with what the parser said about it.
 class EDOMParseError : public Exception {
 public:

@@ -68,12 +68,10 @@ private:
         Of(context).Record(TrimmedReason(error->message), error->line);
     }
 
-    // The table never needs a document type declaration, and with one a small file can
-    // make attribute reads expand entities without limit: refuse it before its subset.
+    // Refused before its internal subset is read, so that no entity is ever declared.
     static void OnDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
         auto* parser = static_cast<xmlParserCtxt*>(context);
-        Of(context).Record(u"Объявление типа документа (DOCTYPE) не допускается",
-                           parser->input ? parser->input->line : 0);
+        Of(context).Record(kDocumentTypeRefused, parser->input ? parser->input->line : 0);
         xmlStopParser(parser);
         parser->wellFormed = 0;
     }

@@ -131,7 +131,7 @@ void RefuseDocumentType(IXMLDOMDocument2& document) {
     ComPtr<IXMLDOMDocumentType> documentType;
     ThrowIfFailed(document.get_doctype(&documentType));
     if (documentType)
-        throw EDOMParseError(u"Объявление типа документа (DOCTYPE) не допускается", 0, u"");
+        throw EDOMParseError(kDocumentTypeRefused, 0, u"");
 }
 
 class MsxmlParser final : public XmlParser {
