@@ -16,6 +16,10 @@ using Microsoft::WRL::ComPtr;
 constexpr CLSID CLSID_MoviePlayer = {
     0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 
+// IShockwaveFlash, the control's dual dispatch interface.
+constexpr IID IID_MoviePlayerDispatch = {
+    0xD27CDB6C, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+
 constexpr DISPID kMovie = 102;
 constexpr DISPID kTotalFrames = 124;
 constexpr DISPID kBackgroundColor = 123;
@@ -70,7 +74,7 @@ HostedMovieControl::HostedMovieControl(HWND window, const std::vector<std::uint8
     ThrowIfFailed<EControlCreateError>(
         object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site.Get(), 0, window, &area));
     inPlace_ = Query<IOleInPlaceObject>(object.Get(), IID_IOleInPlaceObject);
-    dispatch_ = Query<IDispatch>(object.Get(), IID_IDispatch);
+    dispatch_ = Query<IDispatch>(object.Get(), IID_MoviePlayerDispatch);
     Connect(std::move(onFSCommand), application);
 }
 
