@@ -91,17 +91,25 @@ private:
     };
 };
 
+// The handle of every fake main window, so that the recording shell can name its owner.
+inline int mainWindowToken = 0;
+inline const NativeWindow kMainWindow = &mainWindowToken;
+
+inline std::string OwnerName(NativeWindow owner) {
+    if (owner == kMainWindow) return "main";
+    return owner ? "other" : "none";
+}
+
 class FakeShell final : public Shell {
 public:
     explicit FakeShell(Log& log) : log_(log) {}
-    NativeWindow lastOwner = nullptr;
 
     void Execute(NativeWindow owner, const std::u16string& verb, const std::u16string& file,
                  const std::optional<std::u16string>& parameters,
                  const std::optional<std::u16string>& directory, int showCommand) override {
-        lastOwner = owner;
         log_.push_back("shell " + U8(verb) + " " + U8(file) + " params=" + Optional(parameters) +
-                       " dir=" + Optional(directory) + " show=" + std::to_string(showCommand));
+                       " dir=" + Optional(directory) + " show=" + std::to_string(showCommand) +
+                       " owner=" + OwnerName(owner));
     }
 
 private:
@@ -192,7 +200,7 @@ public:
         log_.push_back(newState == TWindowState::wsMaximized ? "window maximized" : "window normal");
     }
     void Close() override { log_.push_back("window close"); }
-    NativeWindow Handle() const override { return const_cast<FakeMainWindow*>(this); }
+    NativeWindow Handle() const override { return kMainWindow; }
     MovieControl& CreateMovieControl(const std::vector<std::uint8_t>& data,
                                      TShockwaveFlashFSCommand handler) override {
         if (failCreation) throw EControlCreateError(u"Класс не зарегистрирован");

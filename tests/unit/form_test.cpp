@@ -8,6 +8,7 @@
 namespace guide {
 namespace {
 
+using testing::Element;
 using testing::FakeMainWindow;
 using testing::FakePlatform;
 using testing::Log;
@@ -38,11 +39,10 @@ TEST_F(Form, MissingPlayerIsReportedThenItsPageOpensThenTheProgramEnds) {
         "registry open " + kFlashKey + " 1 refused",
         "box: Плеер Shockwave Flash отсутствует в системе\n\rперейдите по адресу "
         "https://get.adobe.com/flashplayer/",
-        "shell open https://get.adobe.com/flashplayer/ params=<none> dir=<none> show=1",
+        "shell open https://get.adobe.com/flashplayer/ params=<none> dir=<none> show=1 owner=main",
         "terminate",
     }));
     EXPECT_EQ(window.Caption(), u"Учебное пособие Зорвента");
-    EXPECT_EQ(platform.shell.lastOwner, window.Handle());
 }
 
 TEST_F(Form, KeyThatGrantsOnlyQueryValueCountsAsRegistered) {
@@ -97,6 +97,23 @@ TEST_F(Form, CommandEventReachesTheDispatcher) {
     window.Raise(u"showmenu", u"true");
     window.Raise(u"quit", u"");
     EXPECT_EQ(platform.log, (Log{"control Menu -1", "window close"}));
+}
+
+// The window's links reach the shell with the window as the owner of its dialogs.
+TEST_F(Form, LinkCommandsCallTheShellForTheWindow) {
+    platform.files.files = {u"C:\\Guide\\ident.xml", u"C:\\Guide\\docs\\a.doc"};
+    platform.xml.documents[u"C:\\Guide\\ident.xml"] = Element(
+        {}, {Element({}, {Element({{u"arg", u"k"}, {u"file", u"a.doc"}, {u"dir", u"docs"},
+                                   {u"find", u""}})})});
+    GrantFlashKey({0x20019});
+    Create();
+    platform.log.clear();
+    window.Raise(u"exec", u"k");
+    window.Raise(u"open", u"k");
+    EXPECT_EQ(platform.log, (Log{
+        "shell open C:\\Guide\\docs\\a.doc params=<none> dir=C:\\Guide\\docs show=1 owner=main",
+        "shell explore C:\\Guide\\docs params=<none> dir=<none> show=1 owner=main",
+    }));
 }
 
 class Startup : public ::testing::Test {

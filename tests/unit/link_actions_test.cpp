@@ -49,8 +49,7 @@ protected:
 
     FakePlatform platform;
     RecordingSearch search{platform.log};
-    int ownerToken = 0;
-    LinkContext context{platform.services, &ownerToken, search};
+    LinkContext context{platform.services, testing::kMainWindow, search};
 };
 
 TEST(IsWebAddress, SchemeDecides) {
@@ -91,17 +90,17 @@ struct ExecCase {
 TEST_F(LinkActions, ExecDecisionTable) {
     const ExecCase cases[] = {
         {"web address, dir and find ignored", u"https://example.org/a:b", u"docs", u"text", false,
-         {"shell open https://example.org/a:b params=<none> dir=<none> show=1"}},
+         {"shell open https://example.org/a:b params=<none> dir=<none> show=1 owner=main"}},
         {"bare scheme", u"http:", u"", u"", false,
-         {"shell open http: params=<none> dir=<none> show=1"}},
+         {"shell open http: params=<none> dir=<none> show=1 owner=main"}},
         {"search without existence test", u"a.doc", u"docs", u"Раздел 2", false,
          {"search C:\\Guide\\docs\\a.doc for Раздел 2"}},
         {"no web address: search on the built path", u"ftp://host/a.doc", u"", u"x", false,
          {"search C:\\Guide\\\\ftp://host/a.doc for x"}},
         {"existing file opens in its folder", u"a.doc", u"docs", u"", true,
-         {"shell open C:\\Guide\\docs\\a.doc params=<none> dir=C:\\Guide\\docs show=1"}},
+         {"shell open C:\\Guide\\docs\\a.doc params=<none> dir=C:\\Guide\\docs show=1 owner=main"}},
         {"existing file, empty dir: program folder", u"a.doc", u"", u"", true,
-         {"shell open C:\\Guide\\\\a.doc params=<none> dir=C:\\Guide\\ show=1"}},
+         {"shell open C:\\Guide\\\\a.doc params=<none> dir=C:\\Guide\\ show=1 owner=main"}},
         {"missing file", u"a.doc", u"docs", u"", false,
          {"box: Метка \"k\" указывает на несуществующий файл или папку: C:\\Guide\\docs\\a.doc"}},
         {"missing file, empty dir shows the doubled backslash", u"a.doc", u"", u"", false,
@@ -109,7 +108,7 @@ TEST_F(LinkActions, ExecDecisionTable) {
         {"drive letter is appended and names nothing", u"D:\\a.doc", u"", u"", false,
          {"box: Метка \"k\" указывает на несуществующий файл или папку: C:\\Guide\\\\D:\\a.doc"}},
         {"folder link, whether or not it exists", u"", u"docs", u"text", false,
-         {"shell explore C:\\Guide\\docs params=<none> dir=<none> show=1"}},
+         {"shell explore C:\\Guide\\docs params=<none> dir=<none> show=1 owner=main"}},
         {"blanks are a file text", u" ", u"", u"", false,
          {"box: Метка \"k\" указывает на несуществующий файл или папку: C:\\Guide\\\\ "}},
         {"only a find text", u"", u"", u"text", false, {}},
@@ -123,12 +122,6 @@ TEST_F(LinkActions, ExecDecisionTable) {
     }
 }
 
-TEST_F(LinkActions, ShellCallsAreOwnedByTheMainWindow) {
-    Link(u"", u"docs", u"");
-    Exec();
-    EXPECT_EQ(platform.shell.lastOwner, &ownerToken);
-}
-
 TEST_F(LinkActions, MessageNamesTheArgumentWithItsBlanks) {
     platform.xml.documents[kTable] = Element(
         {}, {Element({}, {Element({{u"arg", u" Ключ "}, {u"file", u"a.doc"}, {u"dir", u""}, {u"find", u""}})})});
@@ -138,7 +131,7 @@ TEST_F(LinkActions, MessageNamesTheArgumentWithItsBlanks) {
 
 TEST_F(LinkActions, OpenShowsOnlyTheFolder) {
     Link(u"https://example.org", u"docs", u"text");
-    EXPECT_EQ(Open(), Log{"shell explore C:\\Guide\\docs params=<none> dir=<none> show=1"});
+    EXPECT_EQ(Open(), Log{"shell explore C:\\Guide\\docs params=<none> dir=<none> show=1 owner=main"});
     Link(u"a.doc", u"", u"text");
     EXPECT_EQ(Open(), Log{});
 }

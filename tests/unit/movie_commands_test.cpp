@@ -82,14 +82,17 @@ TEST_F(MovieCommands, RefusedPropertyLeavesTheDispatcher) {
     EXPECT_THROW(Dispatch(u"showmenu", u"true"), Exception);
 }
 
+// An entry with a file and a folder, for which "exec" opens the file and "open" shows the folder.
 TEST_F(MovieCommands, ExecAndOpenPassTheirArgumentUnchanged) {
-    platform.files.files.insert(u"C:\\Guide\\ident.xml");
+    platform.files.files = {u"C:\\Guide\\ident.xml", u"C:\\Guide\\Папка\\Файл.doc"};
     platform.xml.documents[u"C:\\Guide\\ident.xml"] =
-        Element({}, {Element({}, {Element({{u"arg", u" Key "}, {u"file", u""}, {u"dir", u"Папка"},
-                                           {u"find", u""}})})});
-    const Log explore = {"shell explore C:\\Guide\\Папка params=<none> dir=<none> show=1"};
-    EXPECT_EQ(Dispatch(u"exec", u" Key "), explore);
-    EXPECT_EQ(Dispatch(u"open", u" Key "), explore);
+        Element({}, {Element({}, {Element({{u"arg", u" Key "}, {u"file", u"Файл.doc"},
+                                           {u"dir", u"Папка"}, {u"find", u""}})})});
+    EXPECT_EQ(Dispatch(u"exec", u" Key "),
+              Log{"shell open C:\\Guide\\Папка\\Файл.doc params=<none> dir=C:\\Guide\\Папка "
+                  "show=1 owner=main"});
+    EXPECT_EQ(Dispatch(u"open", u" Key "),
+              Log{"shell explore C:\\Guide\\Папка params=<none> dir=<none> show=1 owner=main"});
     EXPECT_EQ(Dispatch(u"exec", u"Key"), Log{});
     EXPECT_EQ(Dispatch(u"open", u" key "), Log{});
 }
