@@ -87,8 +87,7 @@ public:
         }
         const std::size_t given = tokens_.size() - 1;
         if (given == expected) return;
-        const std::string wanted =
-            expected == 0 ? "nothing" : std::string(usage);
+        const std::string wanted = expected == 0 ? "nothing" : std::string(usage);
         Fail(Quote(Keyword()) + " takes " + wanted + ", but " + std::to_string(given) +
              (given == 1 ? " value is" : " values are") + " given");
     }
@@ -100,8 +99,7 @@ public:
         const auto [stop, error] = std::from_chars(token.text.data(), end, value);
         if (token.quoted || error != std::errc() || stop != end || value < min || value > max) {
             Fail(Quote(Keyword()) + ": " + name + " must be a whole number from " +
-                 std::to_string(min) + " to " + std::to_string(max) + ", not " +
-                 Shown(token));
+                 std::to_string(min) + " to " + std::to_string(max) + ", not " + Shown(token));
         }
         return value;
     }
@@ -191,8 +189,9 @@ private:
         const std::string& text = token.text;
         const std::size_t point = text.find('.');
         const std::string_view whole = std::string_view(text).substr(0, point);
-        const std::string_view fraction =
-            point == std::string::npos ? std::string_view() : std::string_view(text).substr(point + 1);
+        const std::string_view fraction = point == std::string::npos
+                                              ? std::string_view()
+                                              : std::string_view(text).substr(point + 1);
         if (whole.empty() || whole.size() > 3 || fraction.size() > 2 ||
             (point != std::string::npos && fraction.empty())) {
             return std::nullopt;
@@ -235,8 +234,9 @@ std::vector<Token> Tokens(std::string_view line, const std::string& file, int nu
                 if (c == '"') break;
                 if (c == '\\') {
                     if (i == line.size() || (line[i] != '"' && line[i] != '\\')) {
-                        throw DescriptionError(
-                            file, number, "in a text in double quotes, a backslash is written \\\\ and a quote \\\"");
+                        throw DescriptionError(file, number,
+                                               "in a text in double quotes, a backslash is written "
+                                               "\\\\ and a quote \\\"");
                     }
                     token.text += line[i++];
                 } else {
@@ -244,7 +244,8 @@ std::vector<Token> Tokens(std::string_view line, const std::string& file, int nu
                 }
             }
             if (i < line.size() && !IsBlank(line[i])) {
-                throw DescriptionError(file, number, "a text in double quotes must be followed by a blank");
+                throw DescriptionError(file, number,
+                                       "a text in double quotes must be followed by a blank");
             }
         } else {
             while (i < line.size() && !IsBlank(line[i])) token.text += line[i++];
@@ -376,7 +377,8 @@ Movie ReadDescription(std::string_view text, const std::string& file) {
 
         std::vector<Token> tokens = Tokens(line, file, number);
         if (tokens.front().quoted) {
-            throw DescriptionError(file, number, "a line starts with a statement, not a text in quotes");
+            throw DescriptionError(file, number,
+                                   "a line starts with a statement, not a text in quotes");
         }
         Statement statement(file, number, std::move(tokens));
         builder.Add(statement, number);

@@ -67,8 +67,8 @@ struct Frame {
 };
 
 struct Movie {
-    int width = 0;   // pixels
-    int height = 0;  // pixels
+    int width = 0;           // pixels
+    int height = 0;          // pixels
     std::uint16_t rate = 0;  // frames per second, 8.8 fixed point
     Colour background{0xFF, 0xFF, 0xFF};
     std::vector<Frame> frames;

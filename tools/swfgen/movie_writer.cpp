@@ -76,8 +76,7 @@ private:
 
     void Place(const Rectangle& rectangle) {
         const Box& box = rectangle.box;
-        PlaceAt(Shape(box.width * kTwipsPerPixel, box.height * kTwipsPerPixel, 0,
-                      rectangle.colour),
+        PlaceAt(Shape(box.width * kTwipsPerPixel, box.height * kTwipsPerPixel, 0, rectangle.colour),
                 box);
     }
 
@@ -95,14 +94,12 @@ private:
         const std::uint16_t up = Shape(width, height, radius, button.colour);
         const std::uint16_t over =
             Shape(width, height, radius, Mix(button.colour, {0xFF, 0xFF, 0xFF}, 20));
-        const std::uint16_t down =
-            Shape(width, height, radius, Mix(button.colour, {0, 0, 0}, 20));
+        const std::uint16_t down = Shape(width, height, radius, Mix(button.colour, {0, 0, 0}, 20));
 
         const int size = std::max(1, button.box.height * 9 / 20) * kTwipsPerPixel;
         const int labelHeight = std::min(height, TextFieldHeight(size));
-        const std::uint16_t label = Text({width, labelHeight, 0, size,
-                                          LabelColourOn(button.colour), Align::kCenter,
-                                          button.label});
+        const std::uint16_t label = Text({width, labelHeight, 0, size, LabelColourOn(button.colour),
+                                          Align::kCenter, button.label});
 
         const std::uint16_t id = nextId_++;
         const std::vector<ButtonPart> parts = {
@@ -131,8 +128,7 @@ std::string WriteMovie(const Movie& movie) {
     writer.Write(TagCode::kEnd, "");
 
     SwfBytes afterLength;
-    afterLength.Bytes(FrameHeaderRect(movie.width * kTwipsPerPixel,
-                                      movie.height * kTwipsPerPixel));
+    afterLength.Bytes(FrameHeaderRect(movie.width * kTwipsPerPixel, movie.height * kTwipsPerPixel));
     afterLength.U16(movie.rate);
     afterLength.U16(static_cast<std::uint16_t>(movie.frames.size()));
     afterLength.Bytes(writer.Tags());

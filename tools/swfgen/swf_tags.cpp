@@ -147,15 +147,14 @@ std::string DeviceFontBody(std::uint16_t id, std::string_view name) {
     return out.Data();
 }
 
-std::string RectangleShapeBody(std::uint16_t id, int width, int height, int radius,
-                               Colour colour) {
+std::string RectangleShapeBody(std::uint16_t id, int width, int height, int radius, Colour colour) {
     SwfBytes out;
     out.U16(id);
     WriteRect(out, 0, width, 0, height);
     out.U8(1);  // one fill style: solid
     out.U8(0x00);
     WriteRgb(out, colour);
-    out.U8(0);  // no line styles
+    out.U8(0);       // no line styles
     out.Bits(1, 4);  // fill style index bits
     out.Bits(0, 4);  // line style index bits
 
@@ -208,10 +207,10 @@ std::string TextFieldBody(std::uint16_t id, const TextField& field) {
     out.U8(static_cast<std::uint8_t>(field.align == Align::kLeft    ? 0
                                      : field.align == Align::kRight ? 1
                                                                     : 2));
-    out.U16(0);  // left margin
-    out.U16(0);  // right margin
-    out.U16(0);  // indent
-    out.U16(0);  // leading
+    out.U16(0);      // left margin
+    out.U16(0);      // right margin
+    out.U16(0);      // indent
+    out.U16(0);      // leading
     out.String("");  // no variable
     out.String(field.text);
     return out.Data();

@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "movie.txt:4: \"fscommand\": the command and its argument are longer than "
                   "65280 bytes"},
         // Lines are counted with comments, blank lines and CR/LF line ends.
-        ErrorCase{"line_count", "# movie\r\n\r\nstage 1 1\r\nrate 1\r\n  \r\nframe\r\nfullscreen\r\n",
+        ErrorCase{"line_count",
+                  "# movie\r\n\r\nstage 1 1\r\nrate 1\r\n  \r\nframe\r\nfullscreen\r\n",
                   "movie.txt:7: unknown statement \"fullscreen\" (known: stage, rate, background, "
                   "frame, rect, text, button, fscommand, stop)"}),
     [](const auto& info) { return std::string(info.param.name); });

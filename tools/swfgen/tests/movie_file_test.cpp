@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "frame\r\n  # another\r\nframe\r\nframe\r\n",
                    {0, 20, 0, 20}, 12 * 256 + 128, 3, 0x2E8B57},
         // The largest stage and rate; a byte order mark.
-        HeaderCase{"largest", "\xEF\xBB\xBFstage 2880 2880\nrate 255.99\nbackground #000000\nframe\n",
+        HeaderCase{"largest",
+                   "\xEF\xBB\xBFstage 2880 2880\nrate 255.99\nbackground #000000\nframe\n",
                    {0, 57600, 0, 57600}, 0xFFFD, 1, 0x000000},
         // The smallest rate.
         HeaderCase{"slowest", "stage 10 10\nrate 0.01\nframe", {0, 200, 0, 200}, 3, 1, 0xFFFFFF}),
@@ -104,7 +105,8 @@ struct ActionsCase {
 class FrameActions : public testing::TestWithParam<ActionsCase> {};
 
 TEST_P(FrameActions, RunInOrderOnTheirFrames) {
-    const swf_reader::Movie movie = Build(std::string("stage 100 100\nrate 12\n") + GetParam().frames);
+    const swf_reader::Movie movie =
+        Build(std::string("stage 100 100\nrate 12\n") + GetParam().frames);
     EXPECT_EQ(movie.frameActions, GetParam().expected);
 }
 
@@ -125,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FsCommand("quit", "")}}},
         // One command a frame, then a stop.
         ActionsCase{"spread",
-                    "frame\nfscommand \"exec\" \"a\"\nframe\nframe\nfscommand \"exec\" \"b\"\nstop\n",
+                    "frame\nfscommand \"exec\" \"a\"\nframe\n"
+                    "frame\nfscommand \"exec\" \"b\"\nstop\n",
                     {{FsCommand("exec", "a")}, {}, {FsCommand("exec", "b"), kStop}}},
         // Cyrillic, blanks and escaped quotes and backslashes pass unchanged as UTF-8.
         ActionsCase{"texts",
@@ -275,7 +278,8 @@ TEST(MovieFile, ButtonStatesDifferInShadeAndLabelsStayReadable) {
 TEST(MovieFile, DepthsAndIdsAreNeverReused) {
     const swf_reader::Movie movie =
         Build("stage 100 100\nrate 12\nframe\nrect 0 0 1 1 #000000\nrect 0 0 1 1 #000000\n"
-              "frame\ntext 0 0 10 10 5 #000000 left \"a\"\nbutton 0 0 10 10 #000000 \"b\" \"quit\" \"\"\n");
+              "frame\ntext 0 0 10 10 5 #000000 left \"a\"\n"
+              "button 0 0 10 10 #000000 \"b\" \"quit\" \"\"\n");
     std::vector<int> depths;
     for (const swf_reader::Placement& placement : movie.placements) {
         depths.push_back(placement.depth);
@@ -289,8 +293,8 @@ TEST(MovieFile, DepthsAndIdsAreNeverReused) {
 
 TEST(MovieFile, LongTagsUseTheLongHeader) {
     const std::string label(300, 'x');
-    const swf_reader::Movie movie = Build("stage 100 100\nrate 12\nframe\ntext 0 0 10 10 5 #000000 left \"" +
-                                          label + "\"\n");
+    const swf_reader::Movie movie =
+        Build("stage 100 100\nrate 12\nframe\ntext 0 0 10 10 5 #000000 left \"" + label + "\"\n");
     ASSERT_EQ(movie.texts.size(), 1u);
     EXPECT_EQ(movie.texts.begin()->second.text, label);
 }

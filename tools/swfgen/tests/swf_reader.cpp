@@ -211,7 +211,7 @@ Font ReadFont(Cursor& in) {
     font.name = in.Bytes(in.U8());
     font.glyphs = in.U16();
     if (font.glyphs != 0) throw Malformed("a font with glyphs");
-    if (in.U16() != 2) throw Malformed("a glyphless font's code table is not right after its offset");
+    if (in.U16() != 2) throw Malformed("a glyphless font's code table offset is not 2");
     return font;
 }
 
