@@ -72,6 +72,7 @@ public:
         : file_(file), line_(line), tokens_(std::move(tokens)) {}
 
     std::string_view Keyword() const { return tokens_.front().text; }
+    int Line() const { return line_; }
 
     [[noreturn]] void Fail(const std::string& what) const {
         throw DescriptionError(file_, line_, what);
@@ -259,17 +260,17 @@ class MovieBuilder {
 public:
     explicit MovieBuilder(const std::string& file) : file_(file) {}
 
-    void Add(Statement& statement, int line) {
+    void Add(Statement& statement) {
         const std::string_view keyword = statement.Keyword();
         if (keyword == "stage") {
-            Setting(statement, line, stageLine_, "WIDTH HEIGHT");
+            Setting(statement, stageLine_, "WIDTH HEIGHT");
             movie_.width = statement.Whole("WIDTH", 1, kMaxPixels);
             movie_.height = statement.Whole("HEIGHT", 1, kMaxPixels);
         } else if (keyword == "rate") {
-            Setting(statement, line, rateLine_, "FRAMES-PER-SECOND");
+            Setting(statement, rateLine_, "FRAMES-PER-SECOND");
             movie_.rate = statement.Rate();
         } else if (keyword == "background") {
-            Setting(statement, line, backgroundLine_, "#RRGGBB");
+            Setting(statement, backgroundLine_, "#RRGGBB");
             movie_.background = statement.ColourValue();
         } else if (keyword == "frame") {
             statement.ExpectValues("");
@@ -325,7 +326,7 @@ private:
         throw DescriptionError(file_, 0, what);
     }
 
-    void Setting(const Statement& statement, int line, int& seenOn, std::string_view usage) {
+    void Setting(const Statement& statement, int& seenOn, std::string_view usage) {
         if (seenOn != 0) {
             statement.Fail(Quote(statement.Keyword()) + " is given twice (first on line " +
                            std::to_string(seenOn) + ")");
@@ -334,7 +335,7 @@ private:
             statement.Fail(Quote(statement.Keyword()) + " belongs before the first \"frame\"");
         }
         statement.ExpectValues(usage);
-        seenOn = line;
+        seenOn = statement.Line();
     }
 
     Frame& CurrentFrame(const Statement& statement) {
@@ -381,7 +382,7 @@ Movie ReadDescription(std::string_view text, const std::string& file) {
                                    "a line starts with a statement, not a text in quotes");
         }
         Statement statement(file, number, std::move(tokens));
-        builder.Add(statement, number);
+        builder.Add(statement);
     }
     return builder.Finish();
 }
