@@ -100,27 +100,53 @@ TEST_F(LinkTable, EditedTableTakesEffectAtTheNextLookup) {
     EXPECT_EQ(ReadLinkEntry(u"k", ProgramFolderText(folder.Path()), *files, *xml).file, u"after.doc");
 }
 
-TEST_F(LinkTable, FaultyLineTwelveIsNamedWithItsText) {
-    const EDOMParseError error = ParseErrorOf("faulty-line-12");
-    EXPECT_FALSE(error.Reason().empty());
-    EXPECT_EQ(error.Line(), 12);
-    const std::u16string line12 = u"    <entry arg=\"broken\" file=\"broken.doc\" dir=\"\" find=\"\"></wrong>";
-    EXPECT_EQ(error.Message(), error.Reason() + u"\r\nLine: 12\r\n" + line12.substr(0, 40));
-}
+struct ParseErrorCase {
+    const char* table;
+    std::u16string reason;  // libxml2's own words, but for the refused DOCTYPE, which is ours
+    int line;
+};
 
+const ParseErrorCase kParseErrors[] = {
+    {"empty", u"Document is empty", 1},
+    {"declaration-only", u"Start tag expected, '<' not found", 2},
+    {"text-only", u"Start tag expected, '<' not found", 1},
+    {"unsupported-encoding", u"Unsupported encoding x-no-such-encoding", 1},
+    {"doctype", kDocumentTypeRefused, 2},
+};
+
+// Whatever the parser: a reason of its own, without the line break some parsers end it with
+// (the message puts its own after it).
 TEST_F(LinkTable, TablesThatCannotBeLoadedAreParseErrors) {
-    for (const char* table : {"empty", "declaration-only", "text-only", "unsupported-encoding"}) {
-        SCOPED_TRACE(table);
-        EXPECT_FALSE(ParseErrorOf(table).Reason().empty());
+    for (const auto& c : kParseErrors) {
+        SCOPED_TRACE(c.table);
+        const std::u16string reason = ParseErrorOf(c.table).Reason();
+        ASSERT_FALSE(reason.empty());
+        const char16_t last = reason.back();
+        EXPECT_TRUE(last != u'\r' && last != u'\n' && last != u' ') << "no trailing line break or blank";
     }
 }
 
-TEST_F(LinkTable, UndeclaredNamespacePrefixIsAParseError) {
-    EXPECT_FALSE(ParseErrorOf("namespace-error").Reason().empty());
+TEST_F(LinkTable, ParseErrorsGiveTheParsersReasonAndLine) {
+    for (const auto& c : kParseErrors) {
+        SCOPED_TRACE(c.table);
+        const EDOMParseError error = ParseErrorOf(c.table);
+        EXPECT_EQ(Utf16ToUtf8(error.Reason()), Utf16ToUtf8(c.reason));
+        EXPECT_EQ(error.Line(), c.line);
+    }
 }
 
-TEST_F(LinkTable, DocumentTypeDeclarationIsRefused) {
-    EXPECT_FALSE(ParseErrorOf("doctype").Reason().empty());
+TEST_F(LinkTable, FaultyLineTwelveIsNamedWithItsText) {
+    const EDOMParseError error = ParseErrorOf("faulty-line-12");
+    const std::u16string line12 = u"    <entry arg=\"broken\" file=\"broken.doc\" dir=\"\" find=\"\"></wrong>";
+    EXPECT_EQ(Utf16ToUtf8(error.Message()),
+              Utf16ToUtf8(u"Opening and ending tag mismatch: entry line 12 and wrong\r\nLine: 12\r\n" +
+                          line12.substr(0, 40)));
+}
+
+TEST_F(LinkTable, UndeclaredNamespacePrefixIsAParseError) {
+    const EDOMParseError error = ParseErrorOf("namespace-error");
+    EXPECT_EQ(Utf16ToUtf8(error.Reason()), "Namespace prefix y on entry is not defined");
+    EXPECT_EQ(error.Line(), 3);
 }
 
 // The same Cyrillic table in several encodings, declared or marked by a byte-order mark.

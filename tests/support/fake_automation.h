@@ -6,12 +6,14 @@
 //   Application.Visible = false                a property write
 //   Documents.Open("C:\a.doc", true, <omitted>) a method call; texts quoted, booleans and
 //                                              integers bare, omitted arguments marked
-// A failure is scripted by the start of the line it should fail.
+// A failure is scripted by the start of the line it should fail; a member's result can be
+// scripted by its name.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,11 @@ public:
 
     // Lines that fail, by their start, with the message of the failure.
     std::map<std::string, std::u16string> failures;
+    // Members that give this value instead of their own result (an integer "Found", say,
+    // or Omitted: nothing, as the platform gives for a null object).
+    std::map<std::string, AutomationValue> values;
+    // Members that give an object that is not there.
+    std::set<std::string> emptyObjects;
     // Objects alive, by role; and the roles released, in order.
     std::map<std::string, int> live;
     std::vector<std::string> released;
@@ -72,6 +79,7 @@ private:
         AutomationResult Get(std::u16string_view property) override {
             const std::string member = Member(property);
             word_.Record(member);
+            if (auto scripted = word_.Scripted(member)) return std::move(*scripted);
             if (member == "Application.Visible") return AutomationValue{word_.visible};
             if (member == "Application.WindowState") return word_.windowState;
             if (member == "Find.Found") return AutomationValue{word_.found};
@@ -97,6 +105,7 @@ private:
                 line += (i ? ", " : "") + ArgumentText(arguments[i]);
             }
             word_.Record(line + ")");
+            if (auto scripted = word_.Scripted(member)) return std::move(*scripted);
             if (member == "Documents.Open") return word_.Make("OpenedDocument");
             if (member == "Document.Range") return word_.Make("Range");
             return AutomationValue{};
@@ -114,6 +123,13 @@ private:
         FakeAutomation& word_;
         std::string role_;
     };
+
+    std::optional<AutomationResult> Scripted(const std::string& member) const {
+        if (emptyObjects.count(member)) return std::unique_ptr<AutomationObject>();
+        const auto value = values.find(member);
+        if (value != values.end()) return value->second;
+        return std::nullopt;
+    }
 
     std::unique_ptr<AutomationObject> Make(std::string role) {
         return std::make_unique<Object>(*this, std::move(role));

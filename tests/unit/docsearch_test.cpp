@@ -43,6 +43,24 @@ const Log kUpToFound = {
     "Find.Found",
 };
 
+// The found text selected.
+const Log kSelection = {
+    "Find.Parent",
+    "Parent.Query {0002095E-0000-0000-C000-000000000046}",
+    "FoundRange.Select()",
+};
+
+// The document shown in front, the word processor's normal window state put back.
+const Log kShown = {
+    "Application.WindowState",
+    "Application.WindowState = 2",
+    "Application.WindowState = 0",
+    "Application.Visible = true",
+    "Application.Activate()",
+    "Document.Activate()",
+    "release Application",
+};
+
 Log Joined(Log first, const Log& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
@@ -64,10 +82,7 @@ protected:
 
 TEST_F(WordSearch, FoundTextIsSelectedAndTheWordProcessorComesToTheFront) {
     word.windowState = std::int32_t{1};
-    EXPECT_EQ(Search(), Joined(kUpToFound, {
-        "Find.Parent",
-        "Parent.Query {0002095E-0000-0000-C000-000000000046}",
-        "FoundRange.Select()",
+    EXPECT_EQ(Search(), Joined(Joined(kUpToFound, kSelection), {
         "Application.WindowState",
         "Application.WindowState = 2",
         "Application.WindowState = 1",
@@ -87,6 +102,7 @@ TEST_F(WordSearch, WindowStateIsPutBackWhateverItWas) {
     for (const auto& [state, text] : cases) {
         word.windowState = state;
         const Log log = Search();
+        ASSERT_GE(log.size(), 6u) << text;
         const Log tail(log.end() - 6, log.end() - 3);
         EXPECT_EQ(tail, (Log{"Application.WindowState = 2", "Application.WindowState = " + text,
                              "Application.Visible = true"}))
@@ -97,16 +113,44 @@ TEST_F(WordSearch, WindowStateIsPutBackWhateverItWas) {
 // Not found: the document is shown all the same, with nothing selected and no message.
 TEST_F(WordSearch, TextNotFoundStillShowsTheDocument) {
     word.found = false;
-    EXPECT_EQ(Search(), Joined(kUpToFound, {
-        "Application.WindowState",
-        "Application.WindowState = 2",
-        "Application.WindowState = 0",
-        "Application.Visible = true",
-        "Application.Activate()",
-        "Document.Activate()",
-        "release Application",
-    }));
+    EXPECT_EQ(Search(), Joined(kUpToFound, kShown));
     EXPECT_TRUE(word.visible);
+}
+
+// A boolean may come as an integer: any but 0 is true.
+TEST_F(WordSearch, IntegerFoundIsTrueUnlessZero) {
+    const std::pair<std::int32_t, bool> cases[] = {{-1, true}, {1, true}, {0, false}};
+    for (const auto& [found, selected] : cases) {
+        word.values["Find.Found"] = found;
+        EXPECT_EQ(Search(), Joined(kUpToFound, selected ? Joined(kSelection, kShown) : kShown))
+            << found;
+    }
+}
+
+// An object that does not come, whether as an empty object or as nothing, is a type
+// mismatch: the search ends there and the word processor it launched is shown again.
+TEST_F(WordSearch, MissingObjectEndsTheSearchAsATypeMismatch) {
+    const char* members[] = {"Application.Documents", "Application.ActiveDocument",
+                             "Document.Range", "Range.Find", "Find.Parent"};
+    for (const char* member : members) {
+        for (const bool asNothing : {false, true}) {
+            SCOPED_TRACE(std::string(member) + (asNothing ? " as nothing" : " as an empty object"));
+            FakePlatform fresh;
+            if (asNothing) {
+                fresh.automation.values[member] = Omitted{};
+            } else {
+                fresh.automation.emptyObjects.insert(member);
+            }
+            DocumentConnections kept;
+            SearchInWordDocument(fresh.automation, fresh.messages, kept, u"C:\\Guide\\docs\\a.doc",
+                                 u"Раздел 2");
+            const Log& log = fresh.log;
+            ASSERT_GE(log.size(), 4u);
+            EXPECT_EQ(log[log.size() - 4].rfind(member, 0), 0u) << log[log.size() - 4];
+            EXPECT_EQ(Log(log.end() - 3, log.end()),
+                      (Log{"Application.Visible = true", "box: Type mismatch", "release Application"}));
+        }
+    }
 }
 
 // A document the user has open with unsaved changes is not reloaded from disk: Revert, the
@@ -129,6 +173,7 @@ TEST_F(WordSearch, OpenNeverRevertsAnOpenDocument) {
 // search held outlives it.
 TEST_F(WordSearch, EachSearchConnectsAnewAndKeepsOnlyItsDocument) {
     for (const Log& log : {Search(), Search()}) {
+        ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.front(), kConnect);
         EXPECT_EQ(log.back(), "release Application");
     }
@@ -206,6 +251,7 @@ TEST_F(WordSearch, FailedRestoreIsIgnored) {
     word.failures["Documents.Open"] = u"Документ не найден";
     word.failures["Application.Visible = true"] = u"Сервер занят";
     const Log log = Search();
+    ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(Log(log.end() - 3, log.end()),
               (Log{"Application.Visible = true", "box: Документ не найден", "release Application"}));
 }

@@ -57,6 +57,7 @@ TEST_F(Form, KeyThatGrantsOnlyQueryValueCountsAsRegistered) {
 TEST_F(Form, RegistryKeyIsClosedAtOnceOnFirstGrant) {
     GrantFlashKey({0x20019, 0x20009, 0x0001});
     const Log log = Create();
+    ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
               (Log{"registry open " + kFlashKey + " 131097 ok", "registry close", "control created"}));
 }
@@ -65,6 +66,7 @@ TEST_F(Form, NormalStartLoadsTheMovieAndShowsTheFrameCount) {
     GrantFlashKey({0x20019});
     window.control.frames = 1;
     const Log log = Create();
+    ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(log.begin() + 2, log.end()), (Log{
         "control created",
         "control Movie C:\\Guide\\main.swf",
@@ -124,6 +126,7 @@ protected:
 TEST_F(Startup, RunsTheSequenceInOrder) {
     platform.registry.granted[kFlashClassKey] = {0x20019};
     EXPECT_EQ(RunGuide(platform.application, platform.services), 0);
+    ASSERT_GE(platform.log.size(), 4u);
     EXPECT_EQ(platform.log.front(), "initialize");
     EXPECT_EQ(platform.log[1], "title Учебное пособие Зорвента");
     EXPECT_EQ(platform.log[2], "create window Учебное пособие Зорвента");
@@ -136,6 +139,7 @@ TEST_F(Startup, FailedCreationHandlerIsShownAndStartUpGoesOn) {
     platform.application.refuseMovie = true;
     EXPECT_EQ(RunGuide(platform.application, platform.services), 0);
     const Log& log = platform.log;
+    ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "handled: Свойство отклонено: Movie.");
     EXPECT_EQ(log.back(), "run");
 }
@@ -144,12 +148,14 @@ TEST_F(Startup, ControlThatCannotBeCreatedEndsTheProgramUnshown) {
     platform.registry.granted[kFlashClassKey] = {0x20019};
     platform.application.failControlCreation = true;
     EXPECT_EQ(RunGuide(platform.application, platform.services), 1);
+    ASSERT_FALSE(platform.log.empty());
     EXPECT_EQ(platform.log.back(), "handled: Класс не зарегистрирован.");
 }
 
 TEST_F(Startup, MissingPlayerStillRunsTheLoopToReadTheEndRequest) {
     EXPECT_EQ(RunGuide(platform.application, platform.services), 0);
     const Log& log = platform.log;
+    ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "terminate");
     EXPECT_EQ(log.back(), "run");
 }

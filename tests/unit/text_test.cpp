@@ -9,12 +9,14 @@ TEST(Text, Utf8RoundTripKeepsEveryPlane) {
     const std::u16string text = u"ASCII, Кириллица, \u20AC, \U0001F600";
     EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
     EXPECT_EQ(Utf16ToUtf8(u"Ё"), "\xD0\x81");
+    EXPECT_EQ(Utf8ToUtf16("\xF4\x8F\xBF\xBF"), u"\U0010FFFF");  // the last code point
 }
 
 TEST(Text, MalformedInputBecomesReplacementCharacter) {
     EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
     EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD");       // overlong "/"
     EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD");       // cut short
+    EXPECT_EQ(Utf8ToUtf16("\xF4\x90\x80\x80"), u"\uFFFD");  // U+110000, past the last one
     EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // lone surrogate
 }
 
