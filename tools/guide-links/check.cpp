@@ -49,7 +49,7 @@ private:
     }
 
     bool TablePresent() {
-        const PathLookup found = folder_.LookUp(report_.table);
+        const FoundPath found = folder_.LookUp(report_.table);
         if (files_.FileExists(report_.table)) {
             if (found.caseDiffers)
                 Add(Severity::Warning, "letter-case", 0, std::nullopt,
@@ -59,7 +59,7 @@ private:
         }
         Add(Severity::Error, "missing-table", 0, std::nullopt,
             Quoted(report_.table) +
-                (found.kind == PathLookup::Kind::Folder ? u" is a folder" : u" does not exist") +
+                (found.kind == FoundPath::Kind::Folder ? u" is a folder" : u" does not exist") +
                 u": every \"exec\" and \"open\" does nothing");
         return false;
     }

@@ -22,26 +22,26 @@ std::vector<Made> Merged(const LinkActions& actions) {
 }
 
 // Why a path does not name what the action needs, as a clause after the path.
-std::u16string Why(const PathLookup& found) {
-    if (found.kind == PathLookup::Kind::Invalid) {
+std::u16string Why(const FoundPath& found) {
+    if (found.kind == FoundPath::Kind::Invalid) {
         const std::u16string character(1, found.invalidCharacter);
         return u"can never work, for Windows allows no " + Quoted(character) +
                u" in a path below the program folder" +
                (character == u":" ? u" (a drive letter there names nothing)" : u"");
     }
-    if (found.kind == PathLookup::Kind::File) return u"is a file, not a folder";
-    if (found.kind == PathLookup::Kind::Folder) return u"is a folder, not a file";
+    if (found.kind == FoundPath::Kind::File) return u"is a file, not a folder";
+    if (found.kind == FoundPath::Kind::Folder) return u"is a folder, not a file";
     if (found.missingName.empty()) return u"does not exist";
     return u"does not exist (no " + Quoted(found.missingName) + u" in " +
            (found.missingIn.empty() ? u"the program folder" : Quoted(found.missingIn)) + u")";
 }
 
-std::string KindOf(const PathLookup& found, const char* missing) {
+std::string KindOf(const FoundPath& found, const char* missing) {
     switch (found.kind) {
-        case PathLookup::Kind::Invalid: return "invalid-path";
-        case PathLookup::Kind::File: return "not-a-folder";
-        case PathLookup::Kind::Folder: return "not-a-file";
-        case PathLookup::Kind::Nothing: break;
+        case FoundPath::Kind::Invalid: return "invalid-path";
+        case FoundPath::Kind::File: return "not-a-folder";
+        case FoundPath::Kind::Folder: return "not-a-file";
+        case FoundPath::Kind::Nothing: break;
     }
     return missing;
 }
@@ -71,7 +71,7 @@ public:
         findings_.push_back({severity, std::move(kind), line_, key_, std::move(text)});
     }
 
-    void CaseWarning(const std::u16string& path, const PathLookup& found) {
+    void CaseWarning(const std::u16string& path, const FoundPath& found) {
         if (found.caseDiffers)
             Add(Severity::Warning, "letter-case",
                 Quoted(path) + u" is found, but its names differ in letter case on disk: " +
@@ -80,9 +80,9 @@ public:
 
     // An action on a path that must name a file or a folder; role names the path.
     void Target(const std::u16string& commands, const std::u16string& role,
-                const std::u16string& path, PathLookup::Kind wanted, const char* missing,
+                const std::u16string& path, FoundPath::Kind wanted, const char* missing,
                 const std::u16string& consequence) {
-        const PathLookup found = folder_.LookUp(path);
+        const FoundPath found = folder_.LookUp(path);
         if (found.kind == wanted) return CaseWarning(path, found);
         Add(Severity::Error, KindOf(found, missing),
             commands + u": " + role + Quoted(path) + u", which " + Why(found) + consequence);
@@ -94,18 +94,18 @@ public:
             case Action::Kind::Shell:
                 if (a.verb == u"explore")
                     return Target(made.commands, u"the shell explores the folder ", a.file,
-                                  PathLookup::Kind::Folder, "missing-folder", u"");
+                                  FoundPath::Kind::Folder, "missing-folder", u"");
                 if (!a.directory)
                     return Add(Severity::Note, "web-address",
                                made.commands + u": the shell opens the web address " + Quoted(a.file));
                 return CaseWarning(a.file, folder_.LookUp(a.file));
             case Action::Kind::Message:
                 return Target(made.commands, u"the document ", a.file,
-                              PathLookup::Kind::File, "missing-document",
+                              FoundPath::Kind::File, "missing-document",
                               u"; the user is told: " + a.text);
             case Action::Kind::Search:
                 return Target(made.commands, u"the word processor is to open the document ", a.file,
-                              PathLookup::Kind::File, "missing-document",
+                              FoundPath::Kind::File, "missing-document",
                               u", so the word processor cannot open it");
             case Action::Kind::ErrorBox:
                 if (entry_ && !AbsentTexts(*entry_).empty())

@@ -7,12 +7,6 @@ bool EndsWithSeparator(const std::u16string& text) {
     return !text.empty() && (text.back() == u'\\' || text.back() == u'/');
 }
 
-#ifdef _WIN32
-constexpr char16_t kSeparator = u'\\';
-#else
-constexpr char16_t kSeparator = u'/';
-#endif
-
 class DocumentView final : public XmlDocument {
 public:
     explicit DocumentView(const XmlDocument& document) : document_(document) {}
@@ -25,23 +19,16 @@ private:
 }  // namespace
 
 ProgramFolder::ProgramFolder(const std::u16string& folder)
-    : text_(EndsWithSeparator(folder) ? folder : folder + kSeparator), host_(HostPath(folder)) {}
-
-std::u16string ProgramFolder::Below(const std::u16string& programPath) const {
-    if (programPath.compare(0, text_.size(), text_) != 0) return programPath;
-    return programPath.substr(text_.size());
-}
-
-PathLookup ProgramFolder::LookUp(const std::u16string& programPath) const {
-    return LookUpBelow(host_, Below(programPath));
-}
+    : listing_(CreateFolderListing()),
+      text_(EndsWithSeparator(folder) ? folder : folder + listing_->Separator()),
+      model_(text_, *listing_) {}
 
 bool JudgedFiles::FileExists(const std::u16string& path) const {
 #ifdef _WIN32
     return platform_.FileExists(path);
 #else
-    const PathLookup found = folder_.LookUp(path);
-    return found.kind == PathLookup::Kind::File && platform_.FileExists(HostPathText(found.host));
+    const FoundPath found = folder_.LookUp(path);
+    return found.kind == FoundPath::Kind::File && platform_.FileExists(found.native);
 #endif
 }
 
@@ -49,8 +36,8 @@ std::unique_ptr<XmlDocument> JudgedParser::Load(const std::u16string& path) {
 #ifdef _WIN32
     return platform_.Load(path);
 #else
-    const PathLookup found = folder_.LookUp(path);
-    return platform_.Load(found.kind == PathLookup::Kind::File ? HostPathText(found.host) : path);
+    const FoundPath found = folder_.LookUp(path);
+    return platform_.Load(found.kind == FoundPath::Kind::File ? found.native : path);
 #endif
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/file_system.h"
 #include "platform/xml.h"
-#include "windows_paths.h"
+#include "platform/windows_path_model.h"
 
 namespace guide::links_tool {
 
@@ -20,15 +19,12 @@ public:
 
     // A path the program built (this folder's text followed by a relative part) as Windows
     // would find it.
-    PathLookup LookUp(const std::u16string& programPath) const;
-
-    // The part of a path the program built that follows this folder's text (all of it when
-    // it does not start with that text).
-    std::u16string Below(const std::u16string& programPath) const;
+    FoundPath LookUp(const std::u16string& programPath) const { return model_.Find(programPath); }
 
 private:
+    std::unique_ptr<FolderListing> listing_;
     std::u16string text_;
-    std::filesystem::path host_;
+    WindowsPathModel model_;
 };
 
 // The platform's file test and parser, given paths the program built. On Windows they go to
