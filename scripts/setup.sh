@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   wine wine64 libwine fonts-wine
   xvfb xauth x11-utils
+  libreoffice-writer python3-uno
 )
 
 missing=()

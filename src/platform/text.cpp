@@ -85,4 +85,9 @@ std::u16string DecimalText(long long value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
+std::u16string WithoutTrailingStops(std::u16string message) {
+    while (!message.empty() && (message.back() <= u' ' || message.back() == u'.')) message.pop_back();
+    return message;
+}
+
 }  // namespace guide

@@ -12,4 +12,9 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 
 std::u16string DecimalText(long long value);
 
+// A word processor's or the system's message as the boxes show it: such texts end in a full
+// stop and a line break, and the box adds its own full stop. Any trailing mix of control
+// characters, blanks and full stops goes.
+std::u16string WithoutTrailingStops(std::u16string message);
+
 }  // namespace guide

@@ -25,5 +25,12 @@ TEST(Text, DecimalTextKeepsTheSign) {
     EXPECT_EQ(DecimalText(0), u"0");
 }
 
+TEST(Text, TrailingStopsGoInnerOnesStay) {
+    EXPECT_EQ(WithoutTrailingStops(u"Файл v1.2 не найден. \r\n.\t"), u"Файл v1.2 не найден");
+    EXPECT_EQ(WithoutTrailingStops(std::u16string(u"x\0", 2)), u"x");
+    EXPECT_EQ(WithoutTrailingStops(u"...\n"), u"");
+    EXPECT_EQ(WithoutTrailingStops(u"done!"), u"done!");
+}
+
 }  // namespace
 }  // namespace guide

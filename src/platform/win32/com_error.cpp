@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "platform/text.h"
 #include "platform/win32/owners.h"
 #include "platform/win32/wide_text.h"
 
@@ -11,13 +12,6 @@ namespace guide::win32 {
 namespace {
 
 using Microsoft::WRL::ComPtr;
-
-// System texts and servers' descriptions end in a full stop and a line break; the box adds
-// its own full stop. Any trailing mix of control characters, blanks and full stops goes.
-std::u16string Trimmed(std::u16string text) {
-    while (!text.empty() && (text.back() <= u' ' || text.back() == u'.')) text.pop_back();
-    return text;
-}
 
 // A server that reports only a 16-bit code gets it placed in the range COM keeps for such
 // codes, as the OLE libraries map it.
@@ -40,7 +34,7 @@ std::u16string SystemErrorText(HRESULT result) {
         nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::u16string text;
     if (buffer) {
-        text = Trimmed(FromWide(std::wstring_view(buffer, length)));
+        text = WithoutTrailingStops(FromWide(std::wstring_view(buffer, length)));
         LocalFree(buffer);
     }
     return text.empty() ? OleErrorText(result) : text;
@@ -51,7 +45,7 @@ std::u16string ComErrorText(HRESULT result) {
     if (GetErrorInfo(0, &info) == S_OK && info) {
         UniqueBstr description;
         if (SUCCEEDED(info->GetDescription(description.Receive()))) {
-            std::u16string text = Trimmed(FromBstr(description.Get()));
+            std::u16string text = WithoutTrailingStops(FromBstr(description.Get()));
             if (!text.empty()) return text;
         }
     }
@@ -67,7 +61,7 @@ std::u16string DispatchErrorText(HRESULT result, EXCEPINFO& info) {
     *description.Receive() = info.bstrDescription;
     *helpFile.Receive() = info.bstrHelpFile;
     info.bstrSource = info.bstrDescription = info.bstrHelpFile = nullptr;
-    std::u16string text = Trimmed(FromBstr(description.Get()));
+    std::u16string text = WithoutTrailingStops(FromBstr(description.Get()));
     if (!text.empty()) return text;
     if (FAILED(info.scode)) return SystemErrorText(info.scode);
     if (info.wCode) return SystemErrorText(WCodeResult(info.wCode));

@@ -1,0 +1,298 @@
+"""The program's document search against a real LibreOffice Writer, each office on an X
+server and with a user profile of its own, read back over UNO.
+
+    test_writer_search.py PROBE CASES
+
+PROBE runs the program's search (search_probe.cpp); CASES is one of the test classes here:
+StartedOffice (the search starts the office), UsersOffice (a LibreOffice of the user's is
+running already), NoOffice (none installed).
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import unittest.mock
+import zipfile
+
+import uno
+
+PROBE = sys.argv[1] if __name__ == "__main__" else None
+REAL_SOFFICE = shutil.which("soffice")
+
+# The helper beside the probe names the pipe the office accepts on.
+sys.path.insert(0, os.path.dirname(os.path.abspath(PROBE or ".")))
+import writer_search  # noqa: E402
+
+CONTENT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">
+<office:body><office:text>%s</office:text></office:body></office:document-content>"""
+
+MANIFEST = """<?xml version="1.0" encoding="UTF-8"?>
+<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0"
+ manifest:version="1.2">
+<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.text"/>
+<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>
+</manifest:manifest>"""
+
+
+def write_odt(path, paragraphs):
+    with zipfile.ZipFile(path, "w") as odt:
+        odt.writestr("mimetype", "application/vnd.oasis.opendocument.text",
+                     compress_type=zipfile.ZIP_STORED)
+        odt.writestr("META-INF/manifest.xml", MANIFEST)
+        body = "".join("<text:p>%s</text:p>" % p for p in paragraphs)
+        odt.writestr("content.xml", CONTENT % body, compress_type=zipfile.ZIP_DEFLATED)
+
+
+def file_url(path):
+    return uno.systemPathToFileUrl(path)
+
+
+def properties(**values):
+    return tuple(uno.createUnoStruct("com.sun.star.beans.PropertyValue", name, 0, value, 0)
+                 for name, value in values.items())
+
+
+class Session:
+    """An X server, a user profile and a PATH whose soffice uses that profile."""
+
+    def __init__(self, with_soffice=True):
+        self.folder = tempfile.mkdtemp(prefix="writer-search-")
+        self.profile = os.path.join(self.folder, "profile")
+        bin_folder = os.path.join(self.folder, "bin")
+        os.mkdir(bin_folder)
+        if with_soffice:
+            wrapper = os.path.join(bin_folder, "soffice")
+            with open(wrapper, "w") as script:
+                script.write('#!/bin/sh\nexec %s -env:UserInstallation=%s "$@"\n'
+                             % (REAL_SOFFICE, file_url(self.profile)))
+            os.chmod(wrapper, 0o755)
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"],
+                                     pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as answer:
+            display = answer.readline().strip()
+        self.environment = dict(os.environ, DISPLAY=":" + display,
+                                PATH=bin_folder + ":/usr/bin:/bin" if with_soffice else bin_folder)
+        self.environment.pop("WAYLAND_DISPLAY", None)
+        self.users_office = None
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def search(self, *pairs):
+        """Runs the program's search on (document, text) pairs: the boxes shown, the times."""
+        arguments = [PROBE] + [part for pair in pairs for part in pair]
+        result = subprocess.run(arguments, env=self.environment, capture_output=True,
+                                text=True, timeout=180, check=True)
+        lines = result.stdout.splitlines()
+        boxes = [line for line in lines if not line.startswith("time: ")]
+        times = [int(line[len("time: "):]) for line in lines if line.startswith("time: ")]
+        return boxes, times
+
+    def start_users_office(self, pipe):
+        """A LibreOffice the user started, accepting on a pipe that is not the program's."""
+        self.users_office = subprocess.Popen([os.path.join(self.folder, "bin", "soffice"), "--norestore",
+                          "--accept=pipe,name=%s;urp;" % pipe],
+                         env=self.environment, start_new_session=True,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 120
+        while True:
+            try:
+                return self.desktop(pipe)
+            except Exception:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.2)
+
+    def desktop(self, pipe=None):
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        name = pipe or writer_search.pipe_name(self.environment)
+        context = writer_search.connect(resolver, name)
+        return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+
+    def office_processes(self):
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open("/proc/%s/cmdline" % pid, "rb") as cmdline:
+                    arguments = cmdline.read().split(b"\0")
+            except OSError:
+                continue
+            if arguments[0].endswith(b"soffice.bin") and \
+                    any(os.fsencode(file_url(self.profile)) in a for a in arguments):
+                found.append(int(pid))
+        return found
+
+    def close(self):
+        for pid in self.office_processes():
+            os.kill(pid, signal.SIGKILL)
+        deadline = time.monotonic() + 30
+        while self.office_processes() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if self.users_office:
+            self.users_office.wait()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def documents(desktop, path):
+    """The components the office has open on the file (the start centre has no URL)."""
+    found = []
+    components = desktop.Components.createEnumeration()
+    while components.hasMoreElements():
+        component = components.nextElement()
+        if hasattr(component, "getURL") and component.getURL() == file_url(path):
+            found.append(component)
+    return found
+
+
+def document(desktop, path):
+    found = documents(desktop, path)
+    return found[0] if found else None
+
+
+def selected_text(doc):
+    return doc.getCurrentController().getSelection().getByIndex(0).getString()
+
+
+def convert_to_doc(desktop, odt, doc):
+    source = desktop.loadComponentFromURL(file_url(odt), "_blank", 0, properties(Hidden=True))
+    source.storeToURL(file_url(doc), properties(FilterName="MS Word 97"))
+    source.close(True)
+
+
+class OfficeCase(unittest.TestCase):
+    def assertShownInFront(self, desktop, doc):
+        window = doc.getCurrentController().getFrame().getContainerWindow()
+        self.assertTrue(window.isVisible())
+        self.assertEqual(desktop.getCurrentComponent().getURL(), doc.getURL())
+
+
+class StartedOffice(OfficeCase):
+    """No office runs: the first search starts one, and every later search reuses it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session()
+        cls.report = cls.session.path("report.odt")
+        write_odt(cls.report, ["First line of the report.", "The target phrase, once.",
+                               "Again: the target phrase."])
+        cls.boxes, cls.times = cls.session.search((cls.report, "target phrase"))
+        cls.desktop = cls.session.desktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def test_found_text_is_selected_in_a_read_only_document_in_front(self):
+        self.assertEqual(self.boxes, [])
+        doc = document(self.desktop, self.report)
+        self.assertEqual(selected_text(doc), "target phrase")
+        self.assertTrue(doc.isReadonly())
+        self.assertShownInFront(self.desktop, doc)
+        # The first of the two occurrences: what comes before the selection.
+        text = doc.getText()
+        before = text.createTextCursorByRange(text.getStart())
+        before.gotoRange(doc.getCurrentController().getSelection().getByIndex(0).getStart(), True)
+        self.assertEqual(before.getString(), "First line of the report.\nThe ")
+        print("\nfirst search, office started: %d ms" % self.times[0], file=sys.stderr)
+
+    def test_writer_defaults_decide_case_and_cyrillic_in_a_cyrillic_named_doc(self):
+        source = self.session.path("Пособие.odt")
+        write_odt(source, ["Глава первая.", "Здесь ИСКОМЫЙ текст в другом регистре."])
+        cyrillic = self.session.path("Пособие по курсу.doc")
+        convert_to_doc(self.desktop, source, cyrillic)
+        boxes, times = self.session.search((cyrillic, "искомый текст"))
+        self.assertEqual(boxes, [])
+        doc = document(self.desktop, cyrillic)
+        self.assertEqual(selected_text(doc), "ИСКОМЫЙ текст")
+        self.assertTrue(doc.isReadonly())
+        self.assertShownInFront(self.desktop, doc)
+        print("\nsearch in the running office: %d ms" % times[0], file=sys.stderr)
+
+    def test_text_not_found_shows_the_document_with_nothing_selected(self):
+        absent = self.session.path("absent.odt")
+        write_odt(absent, ["Nothing to see here."])
+        self.assertEqual(self.session.search((absent, "no such words")), ([], [unittest.mock.ANY]))
+        doc = document(self.desktop, absent)
+        self.assertEqual(selected_text(doc), "")
+        self.assertShownInFront(self.desktop, doc)
+
+    def test_two_searches_in_a_row_share_one_office(self):
+        first, second = self.session.path("first.odt"), self.session.path("second.odt")
+        write_odt(first, ["alpha beta"])
+        write_odt(second, ["gamma delta"])
+        boxes, times = self.session.search((first, "beta"), (second, "gamma"))
+        self.assertEqual((boxes, len(times)), ([], 2))
+        self.assertEqual(selected_text(document(self.desktop, first)), "beta")
+        self.assertEqual(selected_text(document(self.desktop, second)), "gamma")
+        self.assertShownInFront(self.desktop, document(self.desktop, second))
+        self.assertEqual(len(self.session.office_processes()), 1)
+
+    def test_missing_document_is_named_in_the_box(self):
+        missing = self.session.path("Нет такого.doc")
+        boxes, _ = self.session.search((missing, "text"))
+        self.assertEqual(boxes, ["box: Документ не найден: " + missing])
+        self.assertIsNone(document(self.desktop, missing))
+
+
+class UsersOffice(OfficeCase):
+    """A LibreOffice of the user's runs, with the document open and changed, not saved."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session()
+        cls.desktop = cls.session.start_users_office("users_own_pipe")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def test_search_uses_the_open_document_and_its_unsaved_changes_survive(self):
+        notes = self.session.path("notes.odt")
+        write_odt(notes, ["Meeting notes.", "The budget line."])
+        doc = self.desktop.loadComponentFromURL(file_url(notes), "_blank", 0, ())
+        doc.getText().insertString(doc.getText().getStart(), "Unsaved change. ", False)
+        other = self.session.path("other.odt")
+        write_odt(other, ["Another document in front."])
+        self.desktop.loadComponentFromURL(file_url(other), "_blank", 0, ())
+
+        boxes, _ = self.session.search((notes, "budget"))
+        self.assertEqual(boxes, [])
+        self.assertEqual(len(self.session.office_processes()), 1)
+        same = document(self.desktop, notes)
+        self.assertTrue(same.isModified())
+        self.assertTrue(same.getText().getString().startswith("Unsaved change. Meeting notes."))
+        self.assertEqual(selected_text(same), "budget")
+        self.assertShownInFront(self.desktop, same)
+        self.assertEqual(len(documents(self.desktop, notes)), 1)
+
+
+class NoOffice(unittest.TestCase):
+    """No soffice on the PATH: the box says so and nothing is left running."""
+
+    def test_box_says_libreoffice_is_not_found(self):
+        session = Session(with_soffice=False)
+        try:
+            existing = session.path("document.odt")
+            write_odt(existing, ["text"])
+            boxes, _ = session.search((existing, "text"))
+            self.assertEqual(boxes, ["box: LibreOffice не найден"])
+            self.assertEqual(session.office_processes(), [])
+        finally:
+            session.close()
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], sys.argv[2]], verbosity=2)
