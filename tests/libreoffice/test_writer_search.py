@@ -5,10 +5,11 @@ server and with a user profile of its own, read back over UNO.
 
 PROBE runs the program's search (search_probe.cpp); CASES is one of the test classes here:
 StartedOffice (the search starts the office), UsersOffice (a LibreOffice of the user's is
-running already), NoOffice (none installed).
+running already), LostOffice (the office goes during a search), NoOffice (none installed).
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -103,10 +104,15 @@ class Session:
                           "--accept=pipe,name=%s;urp;" % pipe],
                          env=self.environment, start_new_session=True,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self.wait_for(lambda: self.desktop(pipe))
+
+    @staticmethod
+    def wait_for(connection):
+        """The result of the first connection that succeeds, trying for two minutes."""
         deadline = time.monotonic() + 120
         while True:
             try:
-                return self.desktop(pipe)
+                return connection()
             except Exception:
                 if time.monotonic() > deadline:
                     raise
@@ -119,6 +125,17 @@ class Session:
         name = pipe or writer_search.pipe_name(self.environment)
         context = writer_search.connect(resolver, name)
         return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+
+    def wait_for_window(self, title):
+        """Until a window whose title matches is on the X server."""
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.environment,
+                                  capture_output=True, text=True).stdout
+            if title.search(tree):
+                return
+            time.sleep(0.2)
+        raise AssertionError("no window titled %s" % title.pattern)
 
     def office_processes(self):
         found = []
@@ -277,6 +294,30 @@ class UsersOffice(OfficeCase):
         self.assertEqual(selected_text(same), "budget")
         self.assertShownInFront(self.desktop, same)
         self.assertEqual(len(documents(self.desktop, notes)), 1)
+
+
+class LostOffice(unittest.TestCase):
+    """The office goes while the search waits for it: here on its question whether to
+    repair a damaged document."""
+
+    def test_box_says_the_connection_is_lost(self):
+        session = Session()
+        try:
+            damaged = session.path("damaged.odt")
+            with open(damaged, "wb") as file:
+                file.write(b"PK\x03\x04 not the rest of a zip file")
+            probe = subprocess.Popen([PROBE, damaged, "text"], env=session.environment,
+                                     stdout=subprocess.PIPE, text=True)
+            # The office accepts on the program's pipe, and then asks its question in a
+            # window titled with its name and version.
+            session.wait_for(session.desktop)
+            session.wait_for_window(re.compile(r'"LibreOffice \d'))
+            for pid in session.office_processes():
+                os.kill(pid, signal.SIGKILL)
+            shown, _ = probe.communicate(timeout=60)
+            self.assertEqual(shown.splitlines()[0], "box: Связь с LibreOffice потеряна")
+        finally:
+            session.close()
 
 
 class NoOffice(unittest.TestCase):

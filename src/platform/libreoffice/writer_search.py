@@ -63,28 +63,39 @@ def stop(office):
     office.wait()
 
 
-def office_context(uno, no_connection):
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext(
-        "com.sun.star.bridge.UnoUrlResolver", local)
-    name = pipe_name()
-    try:
-        return connect(resolver, name)
-    except no_connection:
-        pass
-    office = start_office(name)
-    deadline = time.monotonic() + START_TIMEOUT_SECONDS
-    while time.monotonic() < deadline:
+class Pipe:
+    """Our pipe to the office: connects, and tells whether an office answers on it."""
+
+    def __init__(self, uno, no_connection):
+        local = uno.getComponentContext()
+        self.resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        self.name = pipe_name()
+        self.no_connection = no_connection
+
+    def try_connect(self):
         try:
-            return connect(resolver, name)
-        except no_connection:
+            return connect(self.resolver, self.name)
+        except self.no_connection:
+            return None
+
+    def office_context(self):
+        context = self.try_connect()
+        if context is not None:
+            return context
+        office = start_office(self.name)
+        deadline = time.monotonic() + START_TIMEOUT_SECONDS
+        while time.monotonic() < deadline:
+            context = self.try_connect()
+            if context is not None:
+                return context
             # The launcher ends at once when it hands over to a running office: only a
             # failure status means that no office will come.
             if office.poll() not in (None, 0):
                 raise Answer("not-installed")
             time.sleep(POLL_SECONDS)
-    stop(office)
-    raise Answer("not-installed")
+        stop(office)
+        raise Answer("not-installed")
 
 
 def same_file(url, path):
@@ -141,8 +152,9 @@ def search(path, text):
         from com.sun.star.uno import Exception as UnoException
     except ImportError:
         raise Answer("not-installed")
+    pipe = Pipe(uno, NoConnectException)
     try:
-        context = office_context(uno, NoConnectException)
+        context = pipe.office_context()
         desktop = context.ServiceManager.createInstanceWithContext(
             "com.sun.star.frame.Desktop", context)
         document = open_document(uno, desktop, path)
@@ -151,9 +163,10 @@ def search(path, text):
         found = select_first(document, text)
         bring_to_front(document)
         return "found" if found else "not-found"
-    except DisposedException:
-        raise Answer("bridge-lost")
     except UnoException as failure:
+        # A call on a bridge that has gone fails with a message of no use to the user.
+        if isinstance(failure, DisposedException) or pipe.try_connect() is None:
+            raise Answer("bridge-lost")
         raise Answer("uno-error", failure.Message or uno_type_name(failure))
 
 
