@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/file_system.h"
 #include "platform/libreoffice/libreoffice_search.h"
 #include "platform/text.h"
 
@@ -30,8 +29,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     PrintingBoxes boxes;
-    const auto files = guide::CreateFileSystem();
-    guide::LibreOfficeSearch search(boxes, *files);
+    guide::LibreOfficeSearch search(boxes);
     for (int i = 1; i + 1 < argc; i += 2) {
         const auto start = std::chrono::steady_clock::now();
         search.SearchInWordDocument(guide::Utf8ToUtf16(argv[i]), guide::Utf8ToUtf16(argv[i + 1]));

@@ -258,10 +258,13 @@ class StartedOffice(OfficeCase):
         self.assertEqual(len(self.session.office_processes()), 1)
 
     def test_missing_document_is_named_in_the_box(self):
-        missing = self.session.path("Нет такого.doc")
-        boxes, _ = self.session.search((missing, "text"))
-        self.assertEqual(boxes, ["box: Документ не найден: " + missing])
-        self.assertIsNone(document(self.desktop, missing))
+        folder = self.session.path("Папка.odt")
+        os.mkdir(folder)
+        for missing in (self.session.path("Нет такого.doc"), folder):
+            with self.subTest(missing=missing):
+                boxes, _ = self.session.search((missing, "text"))
+                self.assertEqual(boxes, ["box: Документ не найден: " + missing])
+                self.assertIsNone(document(self.desktop, missing))
 
 
 class UsersOffice(OfficeCase):

@@ -1,25 +1,34 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "links/link_actions.h"
-#include "platform/file_system.h"
 #include "platform/message_boxes.h"
 
 namespace guide {
 
+// Where the document a path names is on this machine, when it is an existing file.
+using DocumentLocator =
+    std::function<std::optional<std::filesystem::path>(const std::u16string& documentPath)>;
+
+// The locator for paths that are native absolute paths already.
+std::optional<std::filesystem::path> ExistingFile(const std::u16string& documentPath);
+
 // The document search in LibreOffice Writer, through the helper script installed beside
-// the program. The path is a native absolute path.
+// the program.
 class LibreOfficeSearch final : public DocumentSearch {
 public:
-    LibreOfficeSearch(MessageBoxes& messages, const FileSystem& files);
+    explicit LibreOfficeSearch(MessageBoxes& messages, DocumentLocator locate = ExistingFile);
 
     void SearchInWordDocument(const std::u16string& documentPath,
                               const std::u16string& text) override;
 
 private:
     MessageBoxes& messages_;
-    const FileSystem& files_;
+    DocumentLocator locate_;
     std::string helper_;
 };
 
