@@ -1,5 +1,7 @@
 # What every test folder shares: GoogleTest, and the Wine set-up of Windows test programs.
 
+set(GUIDE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 if(CMAKE_CROSSCOMPILING)
   # Debian ships GoogleTest as sources for other targets; build it with our toolchain.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -18,15 +20,36 @@ else()
 endif()
 
 # Under Wine every test runs in a prefix of the build's own, made once before them (no Mono
-# or Gecko installers: nothing here needs them).
+# or Gecko installers: nothing here needs them), of the build's architecture: a 32-bit
+# program runs in a 32-bit prefix.
 set(GUIDE_WINE_ENVIRONMENT "")
 if(CMAKE_CROSSCOMPILING_EMULATOR)
-  set(GUIDE_WINE_ENVIRONMENT
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(GUIDE_WINE_ARCH win32)
+  else()
+    set(GUIDE_WINE_ARCH win64)
+  endif()
+  set(GUIDE_WINE_ENVIRONMENT "WINEARCH=${GUIDE_WINE_ARCH}"
     "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
-  add_test(NAME wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
+  # The prefix proves its architecture: Wine without its 32-bit half makes none for win32.
+  add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND}
+    "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DPREFIX=${CMAKE_BINARY_DIR}/wine-prefix"
+    "-DARCH=${GUIDE_WINE_ARCH}" -P ${GUIDE_CMAKE_DIR}/MakeWinePrefix.cmake)
   set_tests_properties(wine_prefix PROPERTIES
     FIXTURES_SETUP wine ENVIRONMENT "${GUIDE_WINE_ENVIRONMENT}")
 endif()
+
+# Registers a GoogleTest program. Under Wine it passes only when it has said that its tests
+# passed: a Wine that cannot run the program may still return 0.
+function(guide_add_gtest name target)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND}
+      "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DPROGRAM=$<TARGET_FILE:${target}>"
+      -P ${GUIDE_CMAKE_DIR}/RunGTest.cmake)
+  else()
+    add_test(NAME ${name} COMMAND ${target})
+  endif()
+endfunction()
 
 # A folder as the test programs' own platform reads it: under Wine, through drive Z:.
 function(guide_platform_path out path)
@@ -41,6 +64,6 @@ function(guide_test_environment test)
   set(environment ${GUIDE_WINE_ENVIRONMENT} ${ARGN})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
   if(CMAKE_CROSSCOMPILING_EMULATOR)
-    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine)
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine-prefix)
   endif()
 endfunction()

@@ -1,4 +1,5 @@
-# 64-bit Windows: this machine runs only 64-bit Windows code, under Wine.
+# 64-bit Windows: built for the tests and for users who want it; its tests run under Wine's
+# 64-bit loader.
 set(MINGW_ARCH x86_64)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)

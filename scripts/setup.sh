@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, from Debian's packages only.
+# Installs what building, running and testing need, from Debian's packages only. Both
+# Windows builds run under Wine: wine64 runs the 64-bit one, wine32 (of the i386
+# architecture, added here) the shipping 32-bit one.
 set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
   googletest libgtest-dev libxml2-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
-  wine wine64 libwine fonts-wine
+  wine wine64 wine32:i386 libwine fonts-wine
   xvfb xauth x11-utils
   libreoffice-writer python3-uno
 )
+
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo=sudo
+
+# The package lists hold i386 packages (wine32) only once the architecture is added; the
+# update below then fetches them.
+dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
 
 missing=()
 for package in "${packages[@]}"; do
@@ -18,8 +27,6 @@ for package in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo=sudo
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi

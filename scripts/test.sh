@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the presets and runs every test: native unit tests (again under the sanitizers),
-# then the Windows tests under Wine (unit tests over the Windows platform, end-to-end scenarios).
+# Builds the presets and runs every test: the native unit tests (again under the
+# sanitizers), then both Windows builds' tests under Wine (unit tests over the Windows
+# platform, the checker's tests, end-to-end scenarios), the shipping 32-bit build and the
+# 64-bit one alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +17,13 @@ ctest --preset native
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize
-# The 32-bit program cannot run here: only its headers are checked.
-ctest --test-dir build/mingw-i686 --output-on-failure
 ctest --preset mingw-x86_64
+# Wine's 32-bit loader is a 32-bit Linux program: a kernel started without 32-bit
+# emulation refuses it, and then no 32-bit Windows code can run on this machine at all.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  ctest --preset mingw-i686
+else
+  echo "WARNING: this kernel runs no 32-bit programs (\"$(uname -r)\", 32-bit emulation off):" \
+       "of the mingw-i686 tests only the executable check runs." >&2
+  ctest --preset mingw-i686 -R '^guide_exe_is_self_contained$'
+fi

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Makes the two template prefixes that every scenario copies: "bare" has our shell logger
 # and answerer but no movie control, "control" has the stand-in control registered too.
-# Usage: make_prefixes.sh <templates folder> <folder of the built fixtures>
+# Usage: make_prefixes.sh <templates folder> <folder of the built fixtures> [<fresh prefix>]
+# A fresh prefix given (made by wineboot, no program running in it) is copied instead of
+# making another.
+# WINEARCH (win64 unless set) is the fixtures' architecture.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine_env.sh"
-templates=$1 bin=$2
+templates=$1 bin=$2 fresh=${3-}
 
 make_bare() {
     local prefix=$1
     export WINEPREFIX=$prefix
-    "$WINE" wineboot --init >/dev/null 2>&1
+    if [[ -n $fresh ]]; then
+        cp -a "$fresh" "$prefix"
+    else
+        "$WINE" wineboot --init >/dev/null 2>&1
+    fi
     mkdir -p "$prefix/drive_c/e2e"
     cp "$bin/standin_control.dll" "$bin/box_answerer.exe" "$bin/shell_logger.exe" \
        "$bin/word_standin.exe" "$prefix/drive_c/e2e/"
@@ -27,4 +34,7 @@ export WINEPREFIX=$templates/control
 "$WINE" regedit /S "$(windows_path "$here/control.reg")"
 "$WINESERVER" -w
 grep -q 'D27CDB6E-AE6D-11cf-96B8-444553540000' "$templates/control/system.reg"
+# A Wine without its 32-bit half makes no 32-bit prefix, and its programs "end" with 0.
+grep -qx "#arch=$WINEARCH" "$templates/bare/system.reg" ||
+    { echo "the templates are no $WINEARCH prefixes" >&2; exit 1; }
 echo "templates ready in $templates"
