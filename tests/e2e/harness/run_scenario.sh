@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one scenario: a copy of a template prefix, the scenario's program folder with
 # guide.exe in it, a private X server, the box answerer beside the program, a hard timeout;
-# then compares the logs with the scenario's expected ones.
+# then checks the program's exit status against the scenario's expected-status, that the
+# program folder is unchanged byte for byte, and compares the logs with the expected ones.
 # Usage: run_scenario.sh <scenario folder> <templates folder> <work folder> <guide.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,6 +14,8 @@ CONTROL=registered    # registered | absent
 CONTROL_FAIL=no       # yes: the registered control cannot be created
 FOLDER=guide          # the program folder, under C:\
 HOLD_BOXES=no         # yes: boxes stay open until a "while-box" step lets them go
+MISBEHAVE=no          # the harness's own tests: crash-at-teardown | write-into-folder
+REPLACED=()           # files of the program folder that the scenario itself replaces
 SHOW=normal           # max: started with a maximised show request (start /max)
 TIMEOUT=40            # seconds until guide.exe counts as hung
 WORD=absent           # registered: the stand-in word processor serves Word's class
@@ -22,6 +25,11 @@ WORD_RUNNING=()       # arguments of a stand-in word processor started by hand f
 template=$templates/control
 [[ $CONTROL == absent ]] && template=$templates/bare
 [[ -f $guide ]] || { echo "no program to test: $guide" >&2; exit 1; }
+# The expected events show the program at work: a program that never ran logs nothing.
+[[ -s $scenario/expected-events.log ]] || { echo "FAIL: no expected-events.log" >&2; exit 1; }
+expected_status=
+[[ -f $scenario/expected-status ]] && expected_status=$(<"$scenario/expected-status")
+[[ $expected_status =~ ^[0-9]+$ ]] || { echo "FAIL: no exit status in expected-status" >&2; exit 1; }
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -32,12 +40,30 @@ mkdir -p "$program"
 cp "$guide" "$program/"
 [[ -d $scenario/program ]] && cp -r "$scenario/program/." "$program/"
 
+# Every entry of the program folder with its kind, and each file's hash, but those that
+# the scenario replaces: the program writes nothing.
+folder_manifest() {
+    local entry path replaced
+    (cd "$program" && find . -mindepth 1 -printf '%y %P\n') | LC_ALL=C sort |
+    while IFS= read -r entry; do
+        path=${entry#? }
+        for replaced in "${REPLACED[@]}"; do [[ $path == "$replaced" ]] && continue 2; done
+        if [[ $entry == f* ]]; then
+            echo "$entry $(sha256sum <"$program/$path" | cut -d' ' -f1)"
+        else
+            echo "$entry"
+        fi
+    done
+}
+folder_manifest >"$work/folder.before"
+
 for log in events shell windows; do : >"$work/$log.log"; done
 export E2E_LOG=$(windows_path "$work/events.log")
 export E2E_SHELL_LOG=$(windows_path "$work/shell.log")
 export E2E_WINDOWS_LOG=$(windows_path "$work/windows.log")
 [[ $HOLD_BOXES == yes ]] && export E2E_HOLD_BOXES=1
 [[ $CONTROL_FAIL == yes ]] && export E2E_CONTROL_FAIL=1
+[[ $MISBEHAVE == no ]] || export E2E_MISBEHAVE=$MISBEHAVE
 
 # A display of our own; Xvfb picks a free number and tells it through a pipe.
 exec {display_fd}<> <(:)
@@ -94,6 +120,16 @@ control_data=$(tr -d ' \n' <"$here/../fixtures/control_data.hex")
 grep -v '^ole: ' "$work/events.log" | sed "s/ $control_data\$/ <ControlData>/" >"$work/events.checked"
 
 failed=0
+if [[ $status != "$expected_status" ]]; then
+    echo "FAIL: guide.exe ended with status $status, expected $expected_status" >&2
+    failed=1
+fi
+folder_manifest >"$work/folder.after"
+if ! diff -u --label "program folder before" --label "program folder after" \
+        "$work/folder.before" "$work/folder.after"; then
+    echo "FAIL: the program folder changed" >&2
+    failed=1
+fi
 compare() {  # compare <name> <actual>
     local expected=$scenario/expected-$1.log
     [[ -f $expected ]] || expected=/dev/null
