@@ -28,6 +28,7 @@ check() {  # check <case> <settings> <status> <line that the harness must print>
         failed=1
     else
         echo "ok: $name: $(grep -E "$verdict" <<<"$output")"
+        rm -rf "${work:?}/$name"  # a failed scenario keeps its prefix, some 700 MB
     fi
 }
 
