@@ -37,12 +37,17 @@ run_windows() {
     local harness=$repo/tests/e2e/harness
     # Wine's 32-bit loader is a 32-bit Linux program, which a kernel without 32-bit
     # emulation refuses: there the 64-bit build is the one that can run.
+    local wine32_runs=yes
+    /usr/lib/wine/wine --version >/dev/null 2>&1 || wine32_runs=no
     if [[ -z $arch ]]; then
         arch=i686
-        if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+        if [[ $wine32_runs == no ]]; then
             echo "This kernel runs no 32-bit programs: running the 64-bit build instead."
             arch=x86_64
         fi
+    elif [[ $arch == i686 && $wine32_runs == no ]]; then
+        echo "This kernel runs no 32-bit programs: the i686 build cannot run here." >&2
+        exit 1
     fi
     case $arch in
         i686) export WINEARCH=win32 ;;

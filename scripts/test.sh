@@ -17,6 +17,7 @@ ctest --preset native
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize
+# The Windows presets run two tests at a time: a scenario mostly waits on its program.
 ctest --preset mingw-x86_64
 # Wine's 32-bit loader is a 32-bit Linux program: a kernel started without 32-bit
 # emulation refuses it, and then no 32-bit Windows code can run on this machine at all.
