@@ -3,13 +3,23 @@
 namespace guide {
 namespace {
 
-TableNode ReadNode(const XmlNode& node, TablePlace place) {
+TableNode ReadNode(const XmlElement& element, TablePlace place) {
     return {place,
-            node.Line(),
-            node.Attribute(u"arg"),
-            node.Attribute(u"file"),
-            node.Attribute(u"dir"),
-            node.Attribute(u"find")};
+            element.Line(),
+            element.Attribute(u"arg"),
+            element.Attribute(u"file"),
+            element.Attribute(u"dir"),
+            element.Attribute(u"find")};
+}
+
+// The root is depth 0, its children the groups, theirs the entries.
+constexpr int kGroupDepth = 1;
+constexpr int kEntryDepth = 2;
+
+TablePlace PlaceAt(int depth) {
+    return depth == kGroupDepth   ? TablePlace::Group
+           : depth == kEntryDepth ? TablePlace::Entry
+                                  : TablePlace::BelowEntry;
 }
 
 std::u16string Required(const std::optional<std::u16string>& value) {
@@ -17,36 +27,27 @@ std::u16string Required(const std::optional<std::u16string>& value) {
     return *value;
 }
 
-// Everything below an entry, depth first; false once visit has said Stop.
-bool WalkBelow(const XmlNode& node, const std::function<WalkStep(const TableNode&)>& visit) {
-    for (const auto& child : node.ChildNodes()) {
-        if (visit(ReadNode(*child, TablePlace::BelowEntry)) == WalkStep::Stop) return false;
-        if (!WalkBelow(*child, visit)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 EVariantTypeCastError::EVariantTypeCastError()
     : Exception(u"Could not convert variant of type (Null) into type (OleStr)") {}
 
-void WalkTable(const XmlNode& root, bool belowEntries,
+void WalkTable(XmlParser& xml, const std::u16string& path, bool belowEntries,
                const std::function<WalkStep(const TableNode&)>& visit) {
-    for (const auto& group : root.ChildNodes()) {
-        if (visit(ReadNode(*group, TablePlace::Group)) == WalkStep::Stop) return;
-        for (const auto& entry : group->ChildNodes()) {
-            if (visit(ReadNode(*entry, TablePlace::Entry)) == WalkStep::Stop) return;
-            if (belowEntries && !WalkBelow(*entry, visit)) return;
-        }
-    }
+    xml.Read(path, [&](const XmlElement& element) {
+        const int depth = element.Depth();
+        if (depth < kGroupDepth || (depth > kEntryDepth && !belowEntries)) return WalkStep::Next;
+        return visit(ReadNode(element, PlaceAt(depth)));
+    });
 }
 
-std::optional<TableNode> FindTableEntry(const XmlNode& root, const std::u16string& key) {
+std::optional<TableNode> FindTableEntry(XmlParser& xml, const std::u16string& path,
+                                        const std::u16string& key) {
     std::optional<TableNode> found;
-    WalkTable(root, false, [&](const TableNode& node) {
-        if (node.place != TablePlace::Entry || node.arg != key) return WalkStep::Next;
-        found = node;
+    xml.Read(path, [&](const XmlElement& element) {
+        if (element.Depth() != kEntryDepth || !element.AttributeEquals(u"arg", key))
+            return WalkStep::Next;
+        found = ReadNode(element, TablePlace::Entry);
         return WalkStep::Stop;
     });
     return found;
@@ -64,9 +65,7 @@ LinkEntry ReadLinkEntry(const std::u16string& key, const std::u16string& program
                         const FileSystem& files, XmlParser& xml) {
     const std::u16string path = programFolder + kLinkTableName;
     if (!files.FileExists(path)) return {};
-    const auto document = xml.Load(path);
-    const auto root = document->RootElement();
-    const auto entry = FindTableEntry(*root, key);
+    const auto entry = FindTableEntry(xml, path, key);
     return entry ? EntryTexts(*entry) : LinkEntry{};
 }
 

@@ -23,7 +23,7 @@ public:
 // a group (a child of the root) and anything below an entry never are, whatever it carries.
 enum class TablePlace { Group, Entry, BelowEntry };
 
-// A node of the table with the attributes the lookup reads, each present or absent.
+// An element of the table with the attributes the lookup reads, each present or absent.
 struct TableNode {
     TablePlace place;
     int line;  // 0 where the parser does not tell
@@ -33,15 +33,16 @@ struct TableNode {
     std::optional<std::u16string> find;
 };
 
-enum class WalkStep { Next, Stop };
-
-// Visits the table's nodes in document order: each group, then its entries, each entry
-// followed by the nodes below it when belowEntries is set. Ends early when visit says Stop.
-void WalkTable(const XmlNode& root, bool belowEntries,
+// Reads the table at path in one pass and visits its nodes in document order: each group,
+// then its entries, each entry followed by the elements below it when belowEntries is set;
+// no more once visit says Stop. A broken table throws EDOMParseError, also after visits.
+void WalkTable(XmlParser& xml, const std::u16string& path, bool belowEntries,
                const std::function<WalkStep(const TableNode&)>& visit);
 
-// The first entry whose "arg" equals the key exactly, or nothing.
-std::optional<TableNode> FindTableEntry(const XmlNode& root, const std::u16string& key);
+// The first entry whose "arg" equals the key exactly, or nothing. Only "arg" is read until
+// the entry is found; the whole table is read all the same, so that a fault anywhere throws.
+std::optional<TableNode> FindTableEntry(XmlParser& xml, const std::u16string& path,
+                                        const std::u16string& key);
 
 // The entry's "file", "dir" and "find", read in this order; the first one absent throws
 // EVariantTypeCastError.

@@ -1,40 +1,56 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/exception.h"
 
 namespace guide {
 
-// A node of a loaded document. Nodes must not outlive the document they came from.
-class XmlNode {
+// An element met while a document is read. Valid only during the visit it is given to.
+class XmlElement {
 public:
-    virtual ~XmlNode() = default;
+    virtual ~XmlElement() = default;
 
-    virtual std::vector<std::unique_ptr<XmlNode>> ChildNodes() const = 0;
+    // 0 for the root element, 1 for its children, and so on.
+    virtual int Depth() const = 0;
 
-    // The attribute's value, or nothing when the node has no attribute of that exact name
-    // (without namespace). Nodes that are not elements have no attributes.
+    // The line its start tag ends on in its file, or 0 where the parser does not tell.
+    virtual int Line() const = 0;
+
+    // The attribute's value, or nothing when the element has no attribute of that exact
+    // name (without namespace).
     virtual std::optional<std::u16string> Attribute(std::u16string_view name) const = 0;
 
-    // The line the node starts on in its file, or 0 where the parser does not tell.
-    virtual int Line() const = 0;
+    // Whether the attribute is present with exactly that value; cheaper than reading it.
+    virtual bool AttributeEquals(std::u16string_view name, std::u16string_view value) const = 0;
 };
 
-class XmlDocument {
-public:
-    virtual ~XmlDocument() = default;
-    virtual std::unique_ptr<XmlNode> RootElement() const = 0;
-};
+enum class WalkStep { Next, Stop };
 
 // The reason every parser gives for a document type declaration: a link table never needs
 // one, and with one a small file can make attribute reads expand entities without limit.
 inline constexpr char16_t kDocumentTypeRefused[] =
     u"Объявление типа документа (DOCTYPE) не допускается";
+
+// No real table has more than the four attributes an entry reads, while some thousands on one
+// element keep a parser's duplicate check busy for minutes; such an element is refused first.
+inline constexpr int kMaxAttributes = 1000;
+inline constexpr char16_t kTooManyAttributes[] =
+    u"Слишком много атрибутов у элемента (больше 1000)";
+
+// The first start tag in a file's bytes with more than kMaxAttributes attributes: where its
+// "<" is and the line it is on. One linear pass over the tags, counting attributes outside
+// quoted values, in the bytes' own code units (UTF-16 and UTF-32 known by their byte-order
+// mark or first character, any other encoding read as a superset of ASCII).
+struct CrowdedElement {
+    std::size_t offset;
+    int line;
+};
+std::optional<CrowdedElement> FindCrowdedElement(std::string_view bytes);
 
 // A document that could not be loaded, with what the parser said about it.
 class EDOMParseError : public Exception {
@@ -55,9 +71,13 @@ class XmlParser {
 public:
     virtual ~XmlParser() = default;
 
-    // Loads a file synchronously: no validation, no external entities or DTD subsets, and
-    // whitespace-only text between elements dropped. Throws EDOMParseError on failure.
-    virtual std::unique_ptr<XmlDocument> Load(const std::u16string& path) = 0;
+    // Reads a file synchronously: no validation, no external entities or DTD subsets, and
+    // whitespace-only text between elements dropped. Visits its elements in document order,
+    // the root first, until visit says Stop; the rest of the file is read all the same, so
+    // that a fault anywhere throws EDOMParseError. What was visited counts only when Read
+    // returns.
+    virtual void Read(const std::u16string& path,
+                      const std::function<WalkStep(const XmlElement&)>& visit) = 0;
 };
 
 std::unique_ptr<XmlParser> CreateXmlParser();

@@ -45,7 +45,7 @@ inline FakeNodeData Element(std::map<std::u16string, std::u16string> attributes,
 
 inline FakeNodeData Comment() { return {false, {}, {}}; }
 
-// A parser over in-memory documents keyed by path; counts the documents alive.
+// A parser over in-memory documents keyed by path; counts the reads under way.
 class FakeXmlParser final : public XmlParser {
 public:
     std::map<std::u16string, FakeNodeData> documents;
@@ -53,41 +53,53 @@ public:
     int loads = 0;
     int liveDocuments = 0;
 
-    std::unique_ptr<XmlDocument> Load(const std::u16string& path) override {
+    void Read(const std::u16string& path,
+              const std::function<WalkStep(const XmlElement&)>& visit) override {
         ++loads;
         if (failure) throw *failure;
-        return std::make_unique<Document>(documents.at(path), liveDocuments);
+        const Reading reading(liveDocuments);
+        // Document order, with an explicit stack of the nodes still to visit.
+        std::vector<std::pair<const FakeNodeData*, int>> pending{{&documents.at(path), 0}};
+        bool stopped = false;
+        while (!pending.empty() && !stopped) {
+            const auto [node, depth] = pending.back();
+            pending.pop_back();
+            if (!node->element) continue;
+            stopped = visit(VisitedElement(*node, depth)) == WalkStep::Stop;
+            for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
+                pending.push_back({&*child, depth + 1});
+        }
     }
 
 private:
-    class Node final : public XmlNode {
+    class Reading {
     public:
-        explicit Node(const FakeNodeData& data) : data_(data) {}
-        std::vector<std::unique_ptr<XmlNode>> ChildNodes() const override {
-            std::vector<std::unique_ptr<XmlNode>> children;
-            for (const auto& child : data_.children) children.push_back(std::make_unique<Node>(child));
-            return children;
-        }
+        explicit Reading(int& live) : live_(live) { ++live_; }
+        ~Reading() { --live_; }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        int& live_;
+    };
+
+    class VisitedElement final : public XmlElement {
+    public:
+        VisitedElement(const FakeNodeData& data, int depth) : data_(data), depth_(depth) {}
+        int Depth() const override { return depth_; }
+        int Line() const override { return 0; }
         std::optional<std::u16string> Attribute(std::u16string_view name) const override {
             const auto found = data_.attributes.find(std::u16string(name));
-            if (!data_.element || found == data_.attributes.end()) return std::nullopt;
+            if (found == data_.attributes.end()) return std::nullopt;
             return found->second;
         }
-        int Line() const override { return 0; }
+        bool AttributeEquals(std::u16string_view name, std::u16string_view value) const override {
+            return Attribute(name) == value;
+        }
 
     private:
         const FakeNodeData& data_;
-    };
-
-    class Document final : public XmlDocument {
-    public:
-        Document(const FakeNodeData& root, int& live) : root_(root), live_(live) { ++live_; }
-        ~Document() override { --live_; }
-        std::unique_ptr<XmlNode> RootElement() const override { return std::make_unique<Node>(root_); }
-
-    private:
-        const FakeNodeData& root_;
-        int& live_;
+        int depth_;
     };
 };
 

@@ -22,21 +22,18 @@ public:
 
     CheckReport Run() && {
         if (!TablePresent()) return std::move(report_);
-        std::unique_ptr<XmlDocument> document;
+        std::vector<TableNode> nodes;
         try {
-            document = parser_.Load(report_.table);
+            WalkTable(parser_, report_.table, true, [&](const TableNode& node) {
+                nodes.push_back(node);
+                return WalkStep::Next;
+            });
         } catch (const EDOMParseError& error) {
             return Unreadable(error.Line());
         } catch (const Exception&) {
             return Unreadable(0);
         }
-        const auto root = document->RootElement();
-        std::vector<TableNode> nodes;
-        WalkTable(*root, true, [&](const TableNode& node) {
-            nodes.push_back(node);
-            return WalkStep::Next;
-        });
-        LoadedDocument loaded(*document);
+        LoadedDocument loaded(nodes);
         Judge(nodes, loaded);
         return std::move(report_);
     }

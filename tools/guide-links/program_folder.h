@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "links/link_table.h"
 #include "platform/file_system.h"
 #include "platform/xml.h"
 #include "platform/windows_path_model.h"
@@ -44,22 +47,24 @@ class JudgedParser final : public XmlParser {
 public:
     JudgedParser(const ProgramFolder& folder, XmlParser& platform)
         : folder_(folder), platform_(platform) {}
-    std::unique_ptr<XmlDocument> Load(const std::u16string& path) override;
+    void Read(const std::u16string& path,
+              const std::function<WalkStep(const XmlElement&)>& visit) override;
 
 private:
     const ProgramFolder& folder_;
     XmlParser& platform_;
 };
 
-// A parser that hands out views of one document already loaded, so that running the link
-// actions for every key of a table does not parse it again for each.
+// A parser that replays the elements of one table already read, so that running the link
+// actions for every key of a table does not read it again for each.
 class LoadedDocument final : public XmlParser {
 public:
-    explicit LoadedDocument(const XmlDocument& document) : document_(document) {}
-    std::unique_ptr<XmlDocument> Load(const std::u16string& path) override;
+    explicit LoadedDocument(const std::vector<TableNode>& nodes) : nodes_(nodes) {}
+    void Read(const std::u16string& path,
+              const std::function<WalkStep(const XmlElement&)>& visit) override;
 
 private:
-    const XmlDocument& document_;
+    const std::vector<TableNode>& nodes_;
 };
 
 }  // namespace guide::links_tool

@@ -25,8 +25,7 @@ ResolveReport ResolveKey(const ProgramFolder& folder, const std::u16string& key,
         return report;
     }
     try {
-        const auto document = parser.Load(table);
-        report.entry = FindTableEntry(*document->RootElement(), key);
+        report.entry = FindTableEntry(parser, table, key);
     } catch (const Exception& error) {
         const auto* parse = dynamic_cast<const EDOMParseError*>(&error);
         report.unreadable = true;

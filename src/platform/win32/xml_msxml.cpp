@@ -33,30 +33,17 @@ std::u16string TrimmedReason(std::u16string reason) {
     return reason;
 }
 
-class MsxmlNode final : public XmlNode {
+// An element of a loaded document; its attributes are read only when asked for.
+class MsxmlElement final : public XmlElement {
 public:
-    explicit MsxmlNode(ComPtr<IXMLDOMNode> node) : node_(std::move(node)) {}
+    MsxmlElement(IXMLDOMNode& node, int depth) : node_(node), depth_(depth) {}
 
-    std::vector<std::unique_ptr<XmlNode>> ChildNodes() const override {
-        ComPtr<IXMLDOMNodeList> list;
-        ThrowIfFailed(node_->get_childNodes(&list));
-        long count = 0;
-        ThrowIfFailed(list->get_length(&count));
-        std::vector<std::unique_ptr<XmlNode>> children;
-        for (long i = 0; i < count; ++i) {
-            ComPtr<IXMLDOMNode> child;
-            ThrowIfFailed(list->get_item(i, &child));
-            children.push_back(std::make_unique<MsxmlNode>(std::move(child)));
-        }
-        return children;
-    }
+    int Depth() const override { return depth_; }
+    int Line() const override { return 0; }  // MSXML keeps no positions
 
     std::optional<std::u16string> Attribute(std::u16string_view name) const override {
-        DOMNodeType type = NODE_INVALID;
-        ThrowIfFailed(node_->get_nodeType(&type));
-        if (type != NODE_ELEMENT) return std::nullopt;
         ComPtr<IXMLDOMNamedNodeMap> attributes;
-        ThrowIfFailed(node_->get_attributes(&attributes));
+        ThrowIfFailed(node_.get_attributes(&attributes));
         // By its written name: a prefixed x:arg is another attribute.
         ComPtr<IXMLDOMNode> attribute;
         ThrowIfFailed(attributes->getNamedItem(UniqueBstr(ToWide(name)).Get(), &attribute));
@@ -66,25 +53,47 @@ public:
         return FromBstr(value.Get());
     }
 
-    int Line() const override { return 0; }  // MSXML keeps no positions
-
-private:
-    ComPtr<IXMLDOMNode> node_;
-};
-
-class MsxmlDocument final : public XmlDocument {
-public:
-    explicit MsxmlDocument(ComPtr<IXMLDOMDocument2> document) : document_(std::move(document)) {}
-
-    std::unique_ptr<XmlNode> RootElement() const override {
-        ComPtr<IXMLDOMElement> root;
-        ThrowIfFailed(document_->get_documentElement(&root));
-        return std::make_unique<MsxmlNode>(std::move(root));
+    bool AttributeEquals(std::u16string_view name, std::u16string_view value) const override {
+        return Attribute(name) == value;
     }
 
 private:
-    ComPtr<IXMLDOMDocument2> document_;
+    IXMLDOMNode& node_;
+    int depth_;
 };
+
+// The node after `node` in document order, descending into its children first, and the
+// depth it stands at; nothing once the walk is back at the root. By sibling and parent, never
+// by index: a child list's get_item walks the list from its start on every call.
+ComPtr<IXMLDOMNode> NextInDocumentOrder(IXMLDOMNode& node, int& depth) {
+    ComPtr<IXMLDOMNode> next;
+    ThrowIfFailed(node.get_firstChild(&next));
+    if (next) {
+        ++depth;
+        return next;
+    }
+    ComPtr<IXMLDOMNode> current = &node;
+    while (depth > 0) {
+        ThrowIfFailed(current->get_nextSibling(&next));
+        if (next) return next;
+        ComPtr<IXMLDOMNode> parent;
+        ThrowIfFailed(current->get_parentNode(&parent));
+        current = std::move(parent);
+        --depth;
+    }
+    return nullptr;
+}
+
+// Visits the elements below and including the root, iteratively, until visit says Stop.
+void WalkElements(IXMLDOMElement& root, const std::function<WalkStep(const XmlElement&)>& visit) {
+    int depth = 0;
+    for (ComPtr<IXMLDOMNode> node = &root; node; node = NextInDocumentOrder(*node.Get(), depth)) {
+        DOMNodeType type = NODE_INVALID;
+        ThrowIfFailed(node->get_nodeType(&type));
+        if (type == NODE_ELEMENT && visit(MsxmlElement(*node.Get(), depth)) == WalkStep::Stop)
+            return;
+    }
+}
 
 ComPtr<IXMLDOMDocument2> NewDocument() {
     ComPtr<IXMLDOMDocument2> document;
@@ -136,7 +145,8 @@ void RefuseDocumentType(IXMLDOMDocument2& document) {
 
 class MsxmlParser final : public XmlParser {
 public:
-    std::unique_ptr<XmlDocument> Load(const std::u16string& path) override {
+    void Read(const std::u16string& path,
+              const std::function<WalkStep(const XmlElement&)>& visit) override {
         ComPtr<IXMLDOMDocument2> document = NewDocument();
         Configure(*document.Get());
         VARIANT_BOOL loaded = VARIANT_FALSE;
@@ -144,7 +154,9 @@ public:
             document->load(UniqueVariant(UniqueBstr(ToWide(path))).AsInput(), &loaded);
         if (FAILED(result) || loaded != VARIANT_TRUE) ThrowParseError(*document.Get(), result);
         RefuseDocumentType(*document.Get());
-        return std::make_unique<MsxmlDocument>(std::move(document));
+        ComPtr<IXMLDOMElement> root;
+        ThrowIfFailed(document->get_documentElement(&root));
+        if (root) WalkElements(*root.Get(), visit);
     }
 
 private:

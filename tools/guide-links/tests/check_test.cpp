@@ -111,7 +111,7 @@ TEST(Check, AnUnreadableTableGivesTheLoadersOwnMessage) {
     const std::u16string folder = ProgramFolder(FixtureFolder("parse-error")).Text();
     std::optional<EDOMParseError> loaderSays;
     try {
-        CreateXmlParser()->Load(folder + u"ident.xml");
+        CreateXmlParser()->Read(folder + u"ident.xml", [](const XmlElement&) { return WalkStep::Next; });
     } catch (const EDOMParseError& error) {
         loaderSays = error;
     }

@@ -10,12 +10,12 @@ namespace {
 
 using testing::FixtureFolder;
 
+std::u16string BrokenTable() { return ProgramFolder(FixtureFolder("broken")).Text() + kLinkTableName; }
+
 // The program's own walk over the table, on the table the checks are tested with.
 std::vector<std::string> KeysByPlace(bool belowEntries) {
-    const auto document =
-        CreateXmlParser()->Load(ProgramFolder(FixtureFolder("broken")).Text() + kLinkTableName);
     std::vector<std::string> seen;
-    WalkTable(*document->RootElement(), belowEntries, [&](const TableNode& node) {
+    WalkTable(*CreateXmlParser(), BrokenTable(), belowEntries, [&](const TableNode& node) {
         const char* place = node.place == TablePlace::Group   ? "group "
                             : node.place == TablePlace::Entry ? "entry "
                                                               : "below ";
@@ -39,15 +39,13 @@ TEST(WalkTable, VisitsGroupsEntriesAndWhatLiesBelowInDocumentOrder) {
 }
 
 TEST(FindTableEntry, GivesTheFirstEntryOnlyAndNeverAGroup) {
-    const auto document =
-        CreateXmlParser()->Load(ProgramFolder(FixtureFolder("broken")).Text() + kLinkTableName);
-    const auto root = document->RootElement();
-    const auto manual = FindTableEntry(*root, u"manual");
+    const auto xml = CreateXmlParser();
+    const auto manual = FindTableEntry(*xml, BrokenTable(), u"manual");
     ASSERT_TRUE(manual);
     EXPECT_EQ(manual->file, u"manual.doc");
-    EXPECT_FALSE(FindTableEntry(*root, u"lost"));
-    EXPECT_FALSE(FindTableEntry(*root, u"below"));
-    const auto nodir = FindTableEntry(*root, u"nodir");
+    EXPECT_FALSE(FindTableEntry(*xml, BrokenTable(), u"lost"));
+    EXPECT_FALSE(FindTableEntry(*xml, BrokenTable(), u"below"));
+    const auto nodir = FindTableEntry(*xml, BrokenTable(), u"nodir");
     ASSERT_TRUE(nodir);
     EXPECT_FALSE(nodir->dir);
     EXPECT_THROW(EntryTexts(*nodir), EVariantTypeCastError);
