@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs the link table benchmarks and prints one table: each lookup beside its floors (reading
+# the bytes, the parser's bare pass), and one lookup's peak memory beside the file's size.
+#   bash scripts/bench.sh          the native build (libxml2)
+#   bash scripts/bench.sh --wine   the 64-bit Windows build (MSXML) under Wine
+# The tables are written once under the temporary folder (guide-bench/), 45 MiB in all.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+shapes=("10 100" "1000 100" "100000 100" "400000 100" "100000 100000")
+out=build/bench
+mkdir -p "$out"
+
+if [[ "${1:-}" == "--wine" ]]; then
+  preset=mingw-x86_64
+  export WINEPREFIX="$PWD/build/$preset/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  run=(/usr/lib/wine/wine64)
+  bench=(msxml_bench.exe)
+  peak=link_table_peak.exe
+else
+  preset=native
+  run=()
+  bench=(link_table_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+         --benchmark_format=json)
+  peak=link_table_peak
+fi
+
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target "${bench[0]%.exe}" "${peak%.exe}" >/dev/null
+[[ -n "${run[*]}" && ! -d "$WINEPREFIX" ]] && "${run[@]}" wineboot --init
+bin="build/$preset/bin"
+
+: >"$out/$preset-peak.txt"
+for shape in "${shapes[@]}"; do
+  # shellcheck disable=SC2086
+  "${run[@]}" "$bin/$peak" write $shape
+  # shellcheck disable=SC2086
+  echo "$shape $("${run[@]}" "$bin/$peak" lookup $shape | tr -d '\r')" >>"$out/$preset-peak.txt"
+done
+"${run[@]}" "$bin/${bench[0]}" "${bench[@]:1}" | tr -d '\r' >"$out/$preset.json"
+python3 bench/report.py "$out/$preset.json" "$out/$preset-peak.txt"
