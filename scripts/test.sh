@@ -12,6 +12,8 @@ for preset in native mingw-i686 mingw-x86_64; do
 done
 
 ctest --preset native
+# The benchmarks once at the smallest table, to show they build and run; nothing is timed.
+build/native/bin/link_table_bench --benchmark_filter='/10$' --benchmark_min_time=0.01
 # The native tests and the checker again under AddressSanitizer and UndefinedBehaviorSanitizer:
 # a leak, a bad memory access or undefined behaviour fails them.
 cmake --preset sanitize >/dev/null
@@ -19,6 +21,8 @@ cmake --build --preset sanitize
 ctest --preset sanitize
 # The Windows presets run two tests at a time: a scenario mostly waits on its program.
 ctest --preset mingw-x86_64
+WINEPREFIX="$PWD/build/mingw-x86_64/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+  /usr/lib/wine/wine64 build/mingw-x86_64/bin/msxml_bench.exe 10
 # Wine's 32-bit loader is a 32-bit Linux program: a kernel started without 32-bit
 # emulation refuses it, and then no 32-bit Windows code can run on this machine at all.
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
