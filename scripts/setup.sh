@@ -11,6 +11,7 @@ packages=(
   wine wine64 wine32:i386 libwine fonts-wine
   xvfb xauth x11-utils
   libreoffice-writer python3-uno
+  clang-14 libclang-rt-14-dev afl++-doc
 )
 
 sudo=""

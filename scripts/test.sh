@@ -2,7 +2,7 @@
 # Builds the presets and runs every test: the native unit tests (again under the
 # sanitizers), then both Windows builds' tests under Wine (unit tests over the Windows
 # platform, the checker's tests, end-to-end scenarios), the shipping 32-bit build and the
-# 64-bit one alike.
+# 64-bit one alike; then a minute of fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,3 +32,6 @@ else
        "of the mingw-i686 tests only the executable check runs." >&2
   ctest --preset mingw-i686 -R '^guide_exe_is_self_contained$'
 fi
+
+# A minute of fuzzing over the link table (longer by hand: bash scripts/fuzz.sh SECONDS).
+bash scripts/fuzz.sh 60

@@ -1,0 +1,134 @@
+// Damaged, hand-edited and hostile link tables: each gets its answer, the entry found for the
+// key or a parse error, and never a hang, a crash or a fetch.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "links/link_table.h"
+#include "platform/text.h"
+#include "test_data.h"
+
+namespace guide {
+namespace {
+
+using testing::ProgramFolderText;
+using testing::ScratchFolder;
+using testing::TestData;
+
+const LinkEntry kEntry{u"k.doc", u"d", u"f"};
+
+std::u16string HostileFolder(const char* table) {
+    return ProgramFolderText(TestData() / "hostile" / table);
+}
+
+std::string CaseName(const char* table) {
+    std::string name = table;
+    for (char& c : name) if (c == '-') c = '_';
+    return name;
+}
+
+struct FoundCase {
+    const char* table;
+    std::u16string key;
+    LinkEntry entry;
+};
+
+const FoundCase kFoundCases[] = {
+    {"depth-within-limit", u"k", kEntry},
+    {"utf8-bom-declared-windows-1251", u"k", kEntry},  // the byte-order mark wins
+    {"nul-after-root", u"k", kEntry},                  // the text ends at the first NUL
+    {"astral-key", u"\U0001F600 \U0001D11E", LinkEntry{u"\U00010348.doc", u"d", u"f"}},
+    {"astral-key-utf16", u"\U0001F600", LinkEntry{u"\U00010348.doc", u"d", u"f"}},
+};
+
+class FoundInHostileTable : public ::testing::TestWithParam<FoundCase> {};
+
+TEST_P(FoundInHostileTable, KeyFindsItsEntry) {
+    const FoundCase& c = GetParam();
+    const auto files = CreateFileSystem();
+    const auto xml = CreateXmlParser();
+    try {
+        EXPECT_EQ(ReadLinkEntry(c.key, HostileFolder(c.table), *files, *xml), c.entry);
+    } catch (const EDOMParseError& e) {
+        ADD_FAILURE() << Utf16ToUtf8(e.Message());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, FoundInHostileTable, ::testing::ValuesIn(kFoundCases),
+                         [](const auto& info) { return CaseName(info.param.table); });
+
+// The reason is libxml2's own words, but for the refused DOCTYPE, which is ours.
+struct RefusedCase {
+    const char* table;
+    std::u16string reason;
+    int line;
+};
+
+const RefusedCase kRefusedCases[] = {
+    {"entity-expansion", kDocumentTypeRefused, 2},
+    {"external-entity", kDocumentTypeRefused, 2},
+    {"external-dtd", kDocumentTypeRefused, 2},
+    {"undeclared-entity", u"Entity 'x' not defined", 3},
+    {"deep-nesting", u"Excessive depth in document: 256 use XML_PARSE_HUGE option", 3},
+    {"nul-in-attribute", u"Char 0x0 out of allowed range", 3},
+    {"truncated-in-attribute", u"AttValue: ' expected", 3},
+    {"truncated-before-end-tag", u"Premature end of data in tag t line 1", 5},
+    {"utf16-declared-utf8-content", u"Document labelled UTF-16 but has UTF-8 content", 1},
+    {"undefined-prefix-attribute", u"Namespace prefix p for x on e is not defined", 3},
+    {"redefined-namespaced-attribute", u"Namespaced Attribute y in 'urn:x' redefined", 3},
+    {"duplicate-attribute", u"Attribute arg redefined", 3},
+    {"lone-surrogate-reference", u"xmlParseCharRef: invalid xmlChar value 55296", 3},
+};
+
+class RefusedHostileTable : public ::testing::TestWithParam<RefusedCase> {
+protected:
+    // The parse error the table gives, or a test failure when it loads.
+    EDOMParseError ParseError() {
+        const auto files = CreateFileSystem();
+        const auto xml = CreateXmlParser();
+        try {
+            ReadLinkEntry(u"k", HostileFolder(GetParam().table), *files, *xml);
+        } catch (const EDOMParseError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "loaded";
+        return EDOMParseError(u"", 0, u"");
+    }
+};
+
+// Whatever the parser: a parse error with a reason, a DOCTYPE refused in our words.
+TEST_P(RefusedHostileTable, IsAParseError) {
+    const std::u16string reason = ParseError().Reason();
+    EXPECT_FALSE(reason.empty());
+    if (GetParam().reason == kDocumentTypeRefused) {
+        EXPECT_EQ(Utf16ToUtf8(reason), Utf16ToUtf8(kDocumentTypeRefused));
+    }
+}
+
+TEST_P(RefusedHostileTable, GivesTheParsersReasonAndLine) {
+    const EDOMParseError error = ParseError();
+    EXPECT_EQ(Utf16ToUtf8(error.Reason()), Utf16ToUtf8(GetParam().reason));
+    EXPECT_EQ(error.Line(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RefusedHostileTable, ::testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return CaseName(info.param.table); });
+
+// Made here rather than committed: one entry carrying a thousand attributes, the four it
+// needs last, is still found.
+TEST(HostileTableMade, EntryWithAThousandAttributesIsFound) {
+    ScratchFolder folder;
+    {
+        std::ofstream table(folder.Path() / "ident.xml");
+        table << "<t><g><e";
+        for (int i = 0; i < 996; ++i) table << " a" << i << "=\"" << i << "\"";
+        table << " arg=\"k\" file=\"k.doc\" dir=\"d\" find=\"f\"/></g></t>";
+    }
+    const auto files = CreateFileSystem();
+    const auto xml = CreateXmlParser();
+    EXPECT_EQ(ReadLinkEntry(u"k", ProgramFolderText(folder.Path()), *files, *xml), kEntry);
+}
+
+}  // namespace
+}  // namespace guide
