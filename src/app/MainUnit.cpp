@@ -32,6 +32,8 @@ TForm1::TForm1(MainWindow& window, Application& application, PlatformServices& p
       platform_(platform),
       links_{platform, window.Handle(), *this} {}
 
+TForm1::~TForm1() { window_.DestroyMovieControl(); }
+
 void TForm1::FormCreate() {
     if (!IsFlashRegistered()) {
         ReportMissingPlayer();

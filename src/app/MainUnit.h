@@ -23,6 +23,11 @@ inline constexpr char16_t kFlashClassKey[] = u"CLSID\\{D27CDB6E-AE6D-11cf-96B8-4
 class TForm1 : private DocumentSearch {
 public:
     TForm1(MainWindow& window, Application& application, PlatformServices& platform);
+    // The movie control goes first: releasing a document connection can run messages, and
+    // no command may reach a form that is going.
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     // Runs once, after the window's stored settings are applied and before it is shown.
     void FormCreate();

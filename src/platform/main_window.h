@@ -41,6 +41,10 @@ public:
     // EControlCreateError when the control cannot be created.
     virtual MovieControl& CreateMovieControl(const std::vector<std::uint8_t>& controlData,
                                              TShockwaveFlashFSCommand onFSCommand) = 0;
+
+    // Disconnects, deactivates and closes the movie control, if there is one: it calls
+    // nothing back afterwards.
+    virtual void DestroyMovieControl() = 0;
 };
 
 }  // namespace guide

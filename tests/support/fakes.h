@@ -3,6 +3,7 @@
 // Recording fakes of the platform interfaces. Every fake writes what it was asked to do into
 // one shared log, so that tests can assert on the order of effects across services.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -220,6 +221,14 @@ public:
         controlData = data;
         onFSCommand = std::move(handler);
         return control;
+    }
+
+    // Called when the control is destroyed, to see what is still there at that moment.
+    std::function<void()> onDestroyControl;
+    int controlsDestroyed = 0;
+    void DestroyMovieControl() override {
+        ++controlsDestroyed;
+        if (onDestroyControl) onDestroyControl();
     }
 
     // Raises a movie command the way the control's event does.

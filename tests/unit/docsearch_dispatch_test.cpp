@@ -12,6 +12,7 @@
 
 #include "platform/exception.h"
 #include "platform/win32/automation_dispatch.h"
+#include "platform/win32/com_error.h"
 
 namespace guide {
 namespace {
@@ -54,6 +55,7 @@ public:
     SCODE scode = 0;
     WORD wCode = 0;
     bool deferred = false;     // the description comes only from the deferred fill-in
+    bool errorInfoToo = false; // DISP_E_EXCEPTION's description also left as error info
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
         IID own{};
@@ -87,6 +89,7 @@ public:
             } else if (!description.empty()) {
                 exception->bstrDescription = SysAllocStringLen(description.data(), description.size());
             }
+            if (errorInfoToo) LeaveErrorInfo(description);
             return failure;
         }
         if (FAILED(failure)) {
@@ -199,6 +202,48 @@ TEST_F(Dispatch, FailureCarriesTheServersDescriptionElseTheCode) {
         fake.deferred = c.deferred;
         EXPECT_EQ(FailureMessage(), c.message) << c.what;
     }
+}
+
+// A server may report a failure both in EXCEPINFO and as the thread's error information;
+// what it leaves there belongs to that failure, never to a later one that brings none.
+TEST_F(Dispatch, LaterFailureWithoutDescriptionShowsItsOwnText) {
+    SetErrorInfo(0, nullptr);
+    fake.failure = DISP_E_EXCEPTION;
+    fake.description = L"Документ не найден.";
+    fake.errorInfoToo = true;
+    ASSERT_EQ(FailureMessage(), u"Документ не найден");
+
+    const auto message = [](auto call) {
+        try {
+            call();
+        } catch (const Exception& failure) {
+            return failure.Message();
+        }
+        return std::u16string(u"<no failure>");
+    };
+    EXPECT_EQ(message([&] { object->Get(u"Missing"); }),
+              win32::SystemErrorText(DISP_E_UNKNOWNNAME))
+        << "a name the object does not know";
+
+    fake.failure = DISP_E_EXCEPTION;
+    ASSERT_EQ(FailureMessage(), u"Документ не найден");
+    fake.errorInfoToo = false;
+    fake.failure = static_cast<HRESULT>(0x80041234);
+    fake.description.clear();
+    EXPECT_EQ(FailureMessage(), u"OLE error 80041234") << "a failure of the call itself";
+}
+
+TEST(DispatchErrorText, TakesOverTheTextsWhateverTheFailure) {
+    SetErrorInfo(0, nullptr);
+    EXCEPINFO info{};
+    info.bstrSource = SysAllocString(L"Server");
+    info.bstrDescription = SysAllocString(L"Not this failure's.");
+    info.bstrHelpFile = SysAllocString(L"help.chm");
+    const std::u16string text = win32::DispatchErrorText(DISP_E_TYPEMISMATCH, info);
+    EXPECT_EQ(text, win32::SystemErrorText(DISP_E_TYPEMISMATCH));
+    EXPECT_EQ(info.bstrSource, nullptr);
+    EXPECT_EQ(info.bstrDescription, nullptr);
+    EXPECT_EQ(info.bstrHelpFile, nullptr);
 }
 
 }  // namespace

@@ -118,6 +118,35 @@ TEST_F(Form, LinkCommandsCallTheShellForTheWindow) {
     }));
 }
 
+// Releasing a document can run messages: when the document connections go, the control
+// must already be disconnected and closed.
+TEST(FormTeardown, TheControlGoesBeforeTheDocumentConnections) {
+    FakePlatform platform;
+    FakeMainWindow window{platform.log, kApplicationTitle};
+    const std::u16string table = u"C:\\Guide\\ident.xml";
+    platform.files.files = {table, u"C:\\Guide\\docs\\a.doc"};
+    platform.xml.documents[table] = Element(
+        {}, {Element({}, {Element({{u"arg", u"k"},
+                                                     {u"file", u"a.doc"},
+                                                     {u"dir", u"docs"},
+                                                     {u"find", u"text"}})})});
+    platform.registry.granted[kFlashClassKey] = {0x20019};
+    int documentsAtControlTeardown = -1;
+    window.onDestroyControl = [&] {
+        documentsAtControlTeardown = platform.automation.live["Document"];
+    };
+    {
+        TForm1 form{window, platform.application, platform.services};
+        form.FormCreate();
+        window.Raise(u"exec", u"k");
+        ASSERT_EQ(platform.automation.live["Document"], 1);
+        EXPECT_EQ(window.controlsDestroyed, 0);
+    }
+    EXPECT_EQ(window.controlsDestroyed, 1);
+    EXPECT_EQ(documentsAtControlTeardown, 1);
+    EXPECT_EQ(platform.automation.live["Document"], 0);
+}
+
 class Startup : public ::testing::Test {
 protected:
     FakePlatform platform;

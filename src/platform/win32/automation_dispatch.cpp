@@ -100,7 +100,8 @@ private:
         std::wstring wide = ToWide(name);
         LPOLESTR names[] = {wide.data()};
         DISPID id = DISPID_UNKNOWN;
-        ThrowIfFailed(object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id));
+        CallOrThrow(
+            [&] { return object_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id); });
         return id;
     }
 
@@ -119,6 +120,7 @@ private:
         UniqueVariant result;
         EXCEPINFO exception{};
         UINT argumentError = 0;
+        ClearErrorInfo();
         const HRESULT hr = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters,
                                            put ? nullptr : result.Receive(), &exception,
                                            &argumentError);

@@ -53,14 +53,15 @@ std::u16string ComErrorText(HRESULT result) {
 }
 
 std::u16string DispatchErrorText(HRESULT result, EXCEPINFO& info) {
-    if (result != DISP_E_EXCEPTION) return ComErrorText(result);
-    if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
-    // Taken over so that all three texts are freed, whichever is used.
+    if (result == DISP_E_EXCEPTION && info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
+    // Taken over before anything else, so that all three texts are freed whichever is used,
+    // also when the call failed otherwise and filled them in all the same.
     UniqueBstr source, description, helpFile;
     *source.Receive() = info.bstrSource;
     *description.Receive() = info.bstrDescription;
     *helpFile.Receive() = info.bstrHelpFile;
     info.bstrSource = info.bstrDescription = info.bstrHelpFile = nullptr;
+    if (result != DISP_E_EXCEPTION) return ComErrorText(result);
     std::u16string text = WithoutTrailingStops(FromBstr(description.Get()));
     if (!text.empty()) return text;
     if (FAILED(info.scode)) return SystemErrorText(info.scode);

@@ -14,7 +14,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     try {
         const auto registry = win32::CreateRegistry();
         const auto shell = win32::CreateShell();
-        const auto messages = win32::CreateMessageBoxes(application.Title());
+        const auto messages = win32::CreateMessageBoxes(application);
         const auto files = CreateFileSystem();
         const auto xml = CreateXmlParser();
         const auto automation = win32::CreateAutomation();

@@ -29,65 +29,81 @@ constexpr DISPID kScale = 137;
 template <class Interface>
 ComPtr<Interface> Query(IUnknown* object, REFIID iid) {
     ComPtr<Interface> result;
-    ThrowIfFailed<EControlCreateError>(
-        object->QueryInterface(iid, reinterpret_cast<void**>(result.GetAddressOf())));
+    CallOrThrow<EControlCreateError>(
+        [&] { return object->QueryInterface(iid, reinterpret_cast<void**>(result.GetAddressOf())); });
     return result;
 }
 
 ComPtr<IStream> MemoryStream(const std::vector<std::uint8_t>& bytes) {
     ComPtr<IStream> stream;
-    ThrowIfFailed<EControlCreateError>(CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    CallOrThrow<EControlCreateError>([&] { return CreateStreamOnHGlobal(nullptr, TRUE, &stream); });
     ULONG written = 0;
-    ThrowIfFailed<EControlCreateError>(
-        stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written));
-    ThrowIfFailed<EControlCreateError>(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr));
+    CallOrThrow<EControlCreateError>(
+        [&] { return stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written); });
+    CallOrThrow<EControlCreateError>(
+        [&] { return stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr); });
     return stream;
 }
 
 }  // namespace
 
-ClosedOleObject::~ClosedOleObject() {
-    if (!object_) return;
-    object_->Close(OLECLOSE_NOSAVE);
-    object_->SetClientSite(nullptr);
+OleEmbedding::OleEmbedding() = default;
+
+OleEmbedding::~OleEmbedding() {
+    if (object_) {
+        ComPtr<IOleInPlaceObject> inPlace;
+        if (SUCCEEDED(object_.As(&inPlace))) inPlace->InPlaceDeactivate();
+        object_->Close(OLECLOSE_NOSAVE);
+        object_->SetClientSite(nullptr);
+    }
+    if (site_) site_->Forget();
 }
 
 HostedMovieControl::HostedMovieControl(HWND window, const std::vector<std::uint8_t>& controlData,
                                        TShockwaveFlashFSCommand onFSCommand,
-                                       Application& application) {
-    ComPtr<IOleObject>& object = object_.Get();
-    ThrowIfFailed<EControlCreateError>(
-        CoCreateInstance(CLSID_MoviePlayer, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                         reinterpret_cast<void**>(object.GetAddressOf())));
-    ComPtr<IOleClientSite> site;
+                                       Application& application)
+    : window_(window) {
+    ComPtr<IOleObject>& object = embedding_.Object();
+    CallOrThrow<EControlCreateError>([&] {
+        return CoCreateInstance(CLSID_MoviePlayer, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                reinterpret_cast<void**>(object.GetAddressOf()));
+    });
+    ComPtr<MovieSite>& site = embedding_.Site();
     site.Attach(new MovieSite(window));
+    IOleClientSite* clientSite = site.Get();
     // Some controls want their site before their state; the others after it.
     DWORD status = 0;
     const bool siteFirst = SUCCEEDED(object->GetMiscStatus(DVASPECT_CONTENT, &status)) &&
                            (status & OLEMISC_SETCLIENTSITEFIRST);
-    if (siteFirst) ThrowIfFailed<EControlCreateError>(object->SetClientSite(site.Get()));
+    if (siteFirst)
+        CallOrThrow<EControlCreateError>([&] { return object->SetClientSite(clientSite); });
     LoadControlData(controlData);
-    if (!siteFirst) ThrowIfFailed<EControlCreateError>(object->SetClientSite(site.Get()));
+    if (!siteFirst)
+        CallOrThrow<EControlCreateError>([&] { return object->SetClientSite(clientSite); });
 
     RECT area{};
     GetClientRect(window, &area);
-    ThrowIfFailed<EControlCreateError>(
-        object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site.Get(), 0, window, &area));
+    CallOrThrow<EControlCreateError>([&] {
+        return object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, clientSite, 0, window, &area);
+    });
     inPlace_ = Query<IOleInPlaceObject>(object.Get(), IID_IOleInPlaceObject);
+    site->SetPlacedObject(inPlace_.Get());
     dispatch_ = Query<IDispatch>(object.Get(), IID_MoviePlayerDispatch);
     Connect(std::move(onFSCommand), application);
 }
 
 void HostedMovieControl::LoadControlData(const std::vector<std::uint8_t>& controlData) {
-    const auto persist = Query<IPersistStreamInit>(object_.Get().Get(), IID_IPersistStreamInit);
-    ThrowIfFailed<EControlCreateError>(persist->Load(MemoryStream(controlData).Get()));
+    const auto persist = Query<IPersistStreamInit>(embedding_.Object().Get(), IID_IPersistStreamInit);
+    const ComPtr<IStream> stream = MemoryStream(controlData);
+    CallOrThrow<EControlCreateError>([&] { return persist->Load(stream.Get()); });
 }
 
 void HostedMovieControl::Connect(TShockwaveFlashFSCommand onFSCommand, Application& application) {
     const auto container =
-        Query<IConnectionPointContainer>(object_.Get().Get(), IID_IConnectionPointContainer);
+        Query<IConnectionPointContainer>(embedding_.Object().Get(), IID_IConnectionPointContainer);
     ComPtr<IConnectionPoint> point;
-    ThrowIfFailed<EControlCreateError>(container->FindConnectionPoint(DIID_MovieEvents, &point));
+    CallOrThrow<EControlCreateError>(
+        [&] { return container->FindConnectionPoint(DIID_MovieEvents, &point); });
     ComPtr<IDispatch> events;
     events.Attach(new MovieEvents(
         [this, onFSCommand = std::move(onFSCommand)](const std::u16string& command,
@@ -96,7 +112,7 @@ void HostedMovieControl::Connect(TShockwaveFlashFSCommand onFSCommand, Applicati
         },
         application));
     DWORD cookie = 0;
-    ThrowIfFailed<EControlCreateError>(point->Advise(events.Get(), &cookie));
+    CallOrThrow<EControlCreateError>([&] { return point->Advise(events.Get(), &cookie); });
     connection_ = AdviseCookie(std::move(point), cookie);
 }
 
@@ -108,7 +124,7 @@ std::int32_t HostedMovieControl::TotalFrames() {
     UniqueVariant frames = Get(kTotalFrames);
     VARIANT reported = frames.AsInput();
     UniqueVariant number;
-    ThrowIfFailed(VariantChangeType(number.Receive(), &reported, 0, VT_I4));
+    CallOrThrow([&] { return VariantChangeType(number.Receive(), &reported, 0, VT_I4); });
     return number.Get().lVal;
 }
 
@@ -127,9 +143,23 @@ void HostedMovieControl::Resize(const RECT& area) noexcept {
     inPlace_->SetObjectRects(&area, &area);
 }
 
+// A control that cannot be UI-active still gets the keyboard in its window.
 void HostedMovieControl::Focus() noexcept {
+    RECT area{};
+    GetClientRect(window_, &area);
+    embedding_.Object()->DoVerb(OLEIVERB_UIACTIVATE, nullptr, embedding_.Site().Get(), 0, window_,
+                                &area);
     HWND window = nullptr;
-    if (SUCCEEDED(inPlace_->GetWindow(&window)) && window) SetFocus(window);
+    if (SUCCEEDED(inPlace_->GetWindow(&window)) && window && GetFocus() != window)
+        SetFocus(window);
+}
+
+bool HostedMovieControl::OfferKey(MSG& message) noexcept {
+    return embedding_.Site()->OfferKey(message);
+}
+
+void HostedMovieControl::FrameActivated(bool active) noexcept {
+    embedding_.Site()->FrameActivated(active);
 }
 
 void HostedMovieControl::Put(DISPID property, UniqueVariant value) {
@@ -149,6 +179,7 @@ UniqueVariant HostedMovieControl::Get(DISPID property) {
 void HostedMovieControl::Invoke(DISPID member, WORD flags, DISPPARAMS& params, VARIANT* result) {
     EXCEPINFO failure{};
     UINT faultyArgument = 0;
+    ClearErrorInfo();
     const HRESULT outcome = dispatch_->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags,
                                               &params, result, &failure, &faultyArgument);
     if (FAILED(outcome)) throw Exception(DispatchErrorText(outcome, failure));

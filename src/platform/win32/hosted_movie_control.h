@@ -13,18 +13,23 @@
 
 namespace guide::win32 {
 
-// The control's object, closed and cut from its site when the owner goes.
-class ClosedOleObject {
-public:
-    ClosedOleObject() = default;
-    ~ClosedOleObject();
-    ClosedOleObject(const ClosedOleObject&) = delete;
-    ClosedOleObject& operator=(const ClosedOleObject&) = delete;
+class MovieSite;
 
-    Microsoft::WRL::ComPtr<IOleObject>& Get() noexcept { return object_; }
+// The control's object and its site, torn down in the standard order when the owner goes:
+// deactivated in place, closed, cut from its site; then the site lets go of the control.
+class OleEmbedding {
+public:
+    OleEmbedding();
+    ~OleEmbedding();
+    OleEmbedding(const OleEmbedding&) = delete;
+    OleEmbedding& operator=(const OleEmbedding&) = delete;
+
+    Microsoft::WRL::ComPtr<IOleObject>& Object() noexcept { return object_; }
+    Microsoft::WRL::ComPtr<MovieSite>& Site() noexcept { return site_; }
 
 private:
     Microsoft::WRL::ComPtr<IOleObject> object_;
+    Microsoft::WRL::ComPtr<MovieSite> site_;
 };
 
 // The movie player control, hosted in place in a window's client area.
@@ -43,8 +48,12 @@ public:
 
     // Keeps the control filling the given area of its window.
     void Resize(const RECT& area) noexcept;
-    // Gives the keyboard to the control's own window, where it has one.
+    // Makes the control UI-active and gives the keyboard to its own window, where it has one.
     void Focus() noexcept;
+    // Offers a keyboard message to the control first: true when it has taken it.
+    bool OfferKey(MSG& message) noexcept;
+    // Tells the control that its frame window was activated or deactivated.
+    void FrameActivated(bool active) noexcept;
 
 private:
     void LoadControlData(const std::vector<std::uint8_t>& controlData);
@@ -53,8 +62,9 @@ private:
     UniqueVariant Get(DISPID property);
     void Invoke(DISPID member, WORD flags, DISPPARAMS& params, VARIANT* result);
 
+    HWND window_;
     // Declared so that the control is disconnected before it is deactivated and closed.
-    ClosedOleObject object_;
+    OleEmbedding embedding_;
     Microsoft::WRL::ComPtr<IOleInPlaceObject> inPlace_;
     Microsoft::WRL::ComPtr<IDispatch> dispatch_;
     AdviseCookie connection_;

@@ -9,12 +9,16 @@
 
 namespace guide::win32 {
 
-// A modal box with one OK button and the given icon (0 for none), centred on the screen.
-// It has no owner, since it may come before any window of the program is visible, and
-// it is task-modal so that the program's windows wait while it is open.
-void ShowMessageBox(const std::u16string& caption, const std::u16string& text, UINT icon);
+class Win32Application;
 
-// The program's boxes, captioned with the application title as it is when they are shown.
-std::unique_ptr<MessageBoxes> CreateMessageBoxes(const std::u16string& title);
+// A modal box with one OK button and the given icon (0 for none). With an owner it stays
+// above that window and hands activation back to it, and the owner's own owner waits with
+// it; without one (before any window of the program is shown) it is task-modal, with its own
+// taskbar button, and centred on the screen.
+void ShowMessageBox(HWND owner, const std::u16string& caption, const std::u16string& text,
+                    UINT icon);
+
+// The program's boxes, shown by the application (its title, its windows).
+std::unique_ptr<MessageBoxes> CreateMessageBoxes(Win32Application& application);
 
 }  // namespace guide::win32

@@ -9,11 +9,18 @@ namespace {
 
 constexpr DISPID kFSCommand = 150;
 
-// A text argument, passed by value or by reference; nothing for any other kind.
-const BSTR* TextArgument(const VARIANT& argument) {
+const BSTR* DirectText(const VARIANT& argument) {
     if (argument.vt == VT_BSTR) return &argument.bstrVal;
     if (argument.vt == (VT_BSTR | VT_BYREF)) return argument.pbstrVal;
     return nullptr;
+}
+
+// A text argument, passed by value or by reference, also inside a variant passed by
+// reference; nothing for any other kind.
+const BSTR* TextArgument(const VARIANT& argument) {
+    if (argument.vt == (VT_VARIANT | VT_BYREF))
+        return argument.pvarVal ? DirectText(*argument.pvarVal) : nullptr;
+    return DirectText(argument);
 }
 
 }  // namespace
@@ -38,8 +45,9 @@ STDMETHODIMP_(ULONG) MovieEvents::Release() noexcept {
 }
 
 // The control's other events are of no interest and count as handled.
-STDMETHODIMP MovieEvents::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* params,
+STDMETHODIMP MovieEvents::Invoke(DISPID member, REFIID iid, LCID, WORD, DISPPARAMS* params,
                                  VARIANT*, EXCEPINFO*, UINT*) noexcept {
+    if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
     switch (member) {
         case kFSCommand:
             return params ? OnFSCommand(*params) : E_POINTER;

@@ -82,8 +82,16 @@ STDMETHODIMP MovieSite::OnInPlaceDeactivate() noexcept { return S_OK; }
 STDMETHODIMP MovieSite::DiscardUndoState() noexcept { return S_OK; }
 STDMETHODIMP MovieSite::DeactivateAndUndo() noexcept { return S_OK; }
 
-// The control's place is the client area, which the window keeps it filling.
-STDMETHODIMP MovieSite::OnPosRectChange(const RECT*) noexcept { return S_OK; }
+// The control's place is the client area: a control that moves or resizes itself is put
+// back there.
+STDMETHODIMP MovieSite::OnPosRectChange(const RECT* position) noexcept {
+    if (!position) return E_POINTER;
+    if (!placed_) return S_OK;
+    RECT area{};
+    GetClientRect(window_, &area);
+    if (!EqualRect(position, &area)) placed_->SetObjectRects(&area, &area);
+    return S_OK;
+}
 
 // No toolbars: there is no border space to give.
 STDMETHODIMP MovieSite::GetBorder(RECT*) noexcept { return INPLACE_E_NOTOOLSPACE; }
@@ -94,8 +102,25 @@ STDMETHODIMP MovieSite::SetBorderSpace(LPCBORDERWIDTHS widths) noexcept {
     return widths ? OLE_E_INVALIDRECT : S_OK;
 }
 
-STDMETHODIMP MovieSite::SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) noexcept {
+STDMETHODIMP MovieSite::SetActiveObject(IOleInPlaceActiveObject* object, LPCOLESTR) noexcept {
+    activeObject_ = object;
     return S_OK;
+}
+
+bool MovieSite::OfferKey(MSG& message) noexcept {
+    // Held for the call: the control may let go of it meanwhile.
+    const Microsoft::WRL::ComPtr<IOleInPlaceActiveObject> active = activeObject_;
+    return active && active->TranslateAccelerator(&message) == S_OK;
+}
+
+void MovieSite::FrameActivated(bool active) noexcept {
+    const Microsoft::WRL::ComPtr<IOleInPlaceActiveObject> object = activeObject_;
+    if (object) object->OnFrameWindowActivate(active ? TRUE : FALSE);
+}
+
+void MovieSite::Forget() noexcept {
+    placed_ = nullptr;
+    activeObject_.Reset();
 }
 
 // No menu bar to merge with.

@@ -2,19 +2,34 @@
 
 #include <windows.h>
 #include <ole2.h>
+#include <wrl/client.h>
 
 #include "platform/win32/dispatch_by_id.h"
 
 namespace guide::win32 {
 
 // The container side of the movie control: its client site, its in-place site and frame
-// (one window, no menus, no toolbars) and the ambient properties it asks for.
+// (one window, no menus, no toolbars) and the ambient properties it asks for. It keeps the
+// object the control makes active, which sees the keyboard first and hears of the frame's
+// activation.
 class MovieSite final : public IOleClientSite,
                         public IOleInPlaceSite,
                         public IOleInPlaceFrame,
                         public DispatchById {
 public:
     explicit MovieSite(HWND window) noexcept : window_(window) {}
+
+    // The control's in-place object, held without a reference (the control holds the site),
+    // for keeping it in place; null once the control goes.
+    void SetPlacedObject(IOleInPlaceObject* placed) noexcept { placed_ = placed; }
+
+    // Offers a keyboard message to the active object: true when it has taken it, and the
+    // message is then neither translated nor dispatched.
+    bool OfferKey(MSG& message) noexcept;
+    // Tells the active object that the frame window was activated or deactivated.
+    void FrameActivated(bool active) noexcept;
+    // Lets go of the active object and the in-place object; the control is going.
+    void Forget() noexcept;
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override;
@@ -45,13 +60,13 @@ public:
     STDMETHODIMP OnInPlaceDeactivate() noexcept override;
     STDMETHODIMP DiscardUndoState() noexcept override;
     STDMETHODIMP DeactivateAndUndo() noexcept override;
-    STDMETHODIMP OnPosRectChange(const RECT*) noexcept override;
+    STDMETHODIMP OnPosRectChange(const RECT* position) noexcept override;
 
     // IOleInPlaceUIWindow, IOleInPlaceFrame
     STDMETHODIMP GetBorder(RECT*) noexcept override;
     STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS) noexcept override;
     STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS widths) noexcept override;
-    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) noexcept override;
+    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject* object, LPCOLESTR) noexcept override;
     STDMETHODIMP InsertMenus(HMENU, OLEMENUGROUPWIDTHS*) noexcept override;
     STDMETHODIMP SetMenu(HMENU, HOLEMENU, HWND) noexcept override;
     STDMETHODIMP RemoveMenus(HMENU) noexcept override;
@@ -67,6 +82,8 @@ private:
     ~MovieSite() = default;
 
     HWND window_;
+    IOleInPlaceObject* placed_ = nullptr;
+    Microsoft::WRL::ComPtr<IOleInPlaceActiveObject> activeObject_;
     ULONG references_ = 1;
 };
 

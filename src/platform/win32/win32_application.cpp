@@ -58,12 +58,13 @@ void Win32Application::SetTitle(const std::u16string& title) {
 
 std::unique_ptr<MainWindow> Win32Application::CreateMainWindow(const std::u16string& caption) {
     auto window = std::make_unique<Win32MainWindow>(instance_, taskbarEntry_.Get(), caption, *this);
-    mainWindow_ = static_cast<HWND>(window->Handle());
+    mainWindow_ = window.get();
     return window;
 }
 
 void Win32Application::Run(MainWindow& mainWindow) {
     const HWND window = static_cast<HWND>(mainWindow.Handle());
+    windowsShown_ = true;
     SetWindowPos(taskbarEntry_.Get(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     switch (RequestedStartState()) {
@@ -81,6 +82,9 @@ void Win32Application::Run(MainWindow& mainWindow) {
     }
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The control sees keys first (its navigation, its own accelerators).
+        const bool key = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
+        if (key && mainWindow_ && mainWindow_->OfferKey(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -91,10 +95,16 @@ void Win32Application::Terminate() { PostQuitMessage(0); }
 void Win32Application::HandleException(std::exception_ptr failure) noexcept {
     try {
         if (const auto text = ExceptionBoxText(failure))
-            ShowMessageBox(title_, *text, MB_ICONERROR);
+            ShowMessageBox(*text, MB_ICONERROR);
     } catch (...) {
         // Out of memory while reporting: nothing left to show it with.
     }
+}
+
+void Win32Application::ShowMessageBox(const std::u16string& text, UINT icon) {
+    const HWND owner = windowsShown_ && mainWindow_ ? static_cast<HWND>(mainWindow_->Handle())
+                                                    : nullptr;
+    win32::ShowMessageBox(owner, title_, text, icon);
 }
 
 LRESULT CALLBACK Win32Application::WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -113,12 +123,13 @@ LRESULT CALLBACK Win32Application::WindowProcedure(HWND window, UINT message, WP
 // closing it closes that window.
 LRESULT Win32Application::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_SETFOCUS:
-            if (mainWindow_ && IsWindowVisible(mainWindow_) && IsWindowEnabled(mainWindow_))
-                SetFocus(mainWindow_);
+        case WM_SETFOCUS: {
+            const HWND main = mainWindow_ ? static_cast<HWND>(mainWindow_->Handle()) : nullptr;
+            if (main && IsWindowVisible(main) && IsWindowEnabled(main)) SetFocus(main);
             return 0;
+        }
         case WM_CLOSE:
-            if (mainWindow_) SendMessageW(mainWindow_, WM_CLOSE, 0, 0);
+            if (mainWindow_) mainWindow_->Close();
             return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);

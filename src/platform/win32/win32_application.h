@@ -12,6 +12,8 @@ namespace guide::win32 {
 
 // The application object over Win32. Its own hidden-caption window carries the title and
 // is the program's taskbar entry; the main window is owned by it and so has none.
+class Win32MainWindow;
+
 class Win32Application final : public Application {
 public:
     explicit Win32Application(HINSTANCE instance);
@@ -23,8 +25,10 @@ public:
     void Terminate() override;
     void HandleException(std::exception_ptr failure) noexcept override;
 
-    // The caption of every message box, read when the box is shown.
-    const std::u16string& Title() const noexcept { return title_; }
+    // A box with the application title as its caption, owned by the main window once the
+    // windows are shown (it stays above that window, and activation comes back to it);
+    // before that, a box of its own on the taskbar.
+    void ShowMessageBox(const std::u16string& text, UINT icon);
 
     // The main window tells when it goes, so that the taskbar entry stops standing for it.
     void MainWindowDestroyed() noexcept { mainWindow_ = nullptr; }
@@ -38,7 +42,8 @@ private:
     std::optional<OleApartment> apartment_;
     std::u16string title_;
     UniqueWindow taskbarEntry_;
-    HWND mainWindow_ = nullptr;
+    Win32MainWindow* mainWindow_ = nullptr;
+    bool windowsShown_ = false;
 };
 
 }  // namespace guide::win32

@@ -87,6 +87,7 @@ TWindowState Win32MainWindow::WindowState() const {
 
 void Win32MainWindow::SetWindowState(TWindowState state) {
     if (state == WindowState()) return;
+    const HWND active = GetActiveWindow();
     // A minimised program is brought back from the taskbar first.
     if (IsIconic(taskbarEntry_)) ShowWindow(taskbarEntry_, SW_RESTORE);
     switch (state) {
@@ -100,6 +101,10 @@ void Win32MainWindow::SetWindowState(TWindowState state) {
             ShowWindow(window_.Get(), SW_SHOWNORMAL);
             break;
     }
+    // An open box disables this window, yet showing the window activates it: the box gets
+    // the activation back, so that it still answers the keyboard and, once closed, hands
+    // the activation and the keyboard back to this window and its control.
+    if (!IsWindowEnabled(window_.Get()) && active && active != window_.Get()) SetActiveWindow(active);
 }
 
 void Win32MainWindow::Close() { SendMessageW(window_.Get(), WM_CLOSE, 0, 0); }
@@ -111,6 +116,12 @@ MovieControl& Win32MainWindow::CreateMovieControl(const std::vector<std::uint8_t
     control_ = std::make_unique<HostedMovieControl>(window_.Get(), controlData,
                                                     std::move(onFSCommand), application_);
     return *control_;
+}
+
+void Win32MainWindow::DestroyMovieControl() { control_.reset(); }
+
+bool Win32MainWindow::OfferKey(MSG& message) noexcept {
+    return control_ && control_->OfferKey(message);
 }
 
 LRESULT CALLBACK Win32MainWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -135,6 +146,9 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
                 control_->Resize(area);
             }
             return 0;
+        case WM_ACTIVATE:
+            if (control_) control_->FrameActivated(LOWORD(wParam) != WA_INACTIVE);
+            break;  // activation still sets the focus, and the control takes it from there
         case WM_SETFOCUS:
             if (control_) control_->Focus();
             return 0;

@@ -27,6 +27,11 @@ public:
     NativeWindow Handle() const override;
     MovieControl& CreateMovieControl(const std::vector<std::uint8_t>& controlData,
                                      TShockwaveFlashFSCommand onFSCommand) override;
+    void DestroyMovieControl() override;
+
+    // Offers a keyboard message to the movie control before it is translated and
+    // dispatched: true when the control has taken it.
+    bool OfferKey(MSG& message) noexcept;
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
