@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "links/link_entry.h"
+#include "links/link_decision.h"
 #include "platform/native_window.h"
 #include "platform/services.h"
 
@@ -25,16 +25,10 @@ struct LinkContext {
     DocumentSearch& search;
 };
 
-// A file text that starts with "http:" or "https:", scheme letters in any ASCII case.
-bool IsWebAddress(const std::u16string& file);
+// Does what a link command decided.
+void CarryOut(const LinkContext& context, const LinkDecision& decision);
 
-// ProgramFolder + dir + "\" + file, joined as they stand.
-std::u16string DocumentPath(const std::u16string& programFolder, const LinkEntry& entry);
-
-// ProgramFolder + dir, nothing added.
-std::u16string FolderPath(const std::u16string& programFolder, const LinkEntry& entry);
-
-// The movie's "exec": opens what the link points at.
+// The movie's "exec": looks the key up, decides and carries it out.
 void ExecLink(const LinkContext& context, const std::u16string& argument);
 
 // The movie's "open": shows the link's folder.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "fakes.h"
 #include "links/link_actions.h"
 #include "links/link_table.h"
@@ -80,46 +82,116 @@ TEST(LinkPaths, JoinedByPlainConcatenation) {
     EXPECT_EQ(FolderPath(folder, {u"", u"", u""}), u"C:\\Guide\\");
 }
 
+// The platform's file test over a set of paths, counting the tests.
+class CountingFiles final : public FileSystem {
+public:
+    std::set<std::u16string> files;
+    mutable int tests = 0;
+    bool FileExists(const std::u16string& path) const override {
+        ++tests;
+        return files.count(path) != 0;
+    }
+};
+
+constexpr char16_t kFolder[] = u"C:\\Guide\\";
+
+ShellCall Shell(std::u16string verb, std::u16string file, std::optional<std::u16string> directory) {
+    return {std::move(verb), std::move(file), std::move(directory), kShowNormal};
+}
+
+MissingFileMessage Missing(const std::u16string& path) {
+    return {u"Метка \"k\" указывает на несуществующий файл или папку: " + path, path};
+}
+
 struct ExecCase {
     const char* why;
     std::u16string file, dir, find;
     bool fileExists;
-    Log effects;
+    LinkDecision decision;
+    int fileTests;
 };
 
-TEST_F(LinkActions, ExecDecisionTable) {
+TEST(DecideExec, DecisionTable) {
     const ExecCase cases[] = {
         {"web address, dir and find ignored", u"https://example.org/a:b", u"docs", u"text", false,
-         {"shell open https://example.org/a:b params=<none> dir=<none> show=1 owner=main"}},
-        {"bare scheme", u"http:", u"", u"", false,
-         {"shell open http: params=<none> dir=<none> show=1 owner=main"}},
+         Shell(u"open", u"https://example.org/a:b", std::nullopt), 0},
+        {"bare scheme", u"http:", u"", u"", false, Shell(u"open", u"http:", std::nullopt), 0},
         {"search without existence test", u"a.doc", u"docs", u"Раздел 2", false,
-         {"search C:\\Guide\\docs\\a.doc for Раздел 2"}},
+         DocumentSearchCall{u"C:\\Guide\\docs\\a.doc", u"Раздел 2"}, 0},
+        {"an existing file with a search text: still no existence test", u"a.doc", u"docs", u"x",
+         true, DocumentSearchCall{u"C:\\Guide\\docs\\a.doc", u"x"}, 0},
         {"no web address: search on the built path", u"ftp://host/a.doc", u"", u"x", false,
-         {"search C:\\Guide\\\\ftp://host/a.doc for x"}},
+         DocumentSearchCall{u"C:\\Guide\\\\ftp://host/a.doc", u"x"}, 0},
         {"existing file opens in its folder", u"a.doc", u"docs", u"", true,
-         {"shell open C:\\Guide\\docs\\a.doc params=<none> dir=C:\\Guide\\docs show=1 owner=main"}},
+         Shell(u"open", u"C:\\Guide\\docs\\a.doc", u"C:\\Guide\\docs"), 1},
         {"existing file, empty dir: program folder", u"a.doc", u"", u"", true,
-         {"shell open C:\\Guide\\\\a.doc params=<none> dir=C:\\Guide\\ show=1 owner=main"}},
-        {"missing file", u"a.doc", u"docs", u"", false,
-         {"box: Метка \"k\" указывает на несуществующий файл или папку: C:\\Guide\\docs\\a.doc"}},
+         Shell(u"open", u"C:\\Guide\\\\a.doc", u"C:\\Guide\\"), 1},
+        {"missing file", u"a.doc", u"docs", u"", false, Missing(u"C:\\Guide\\docs\\a.doc"), 1},
         {"missing file, empty dir shows the doubled backslash", u"a.doc", u"", u"", false,
-         {"box: Метка \"k\" указывает на несуществующий файл или папку: C:\\Guide\\\\a.doc"}},
+         Missing(u"C:\\Guide\\\\a.doc"), 1},
         {"drive letter is appended and names nothing", u"D:\\a.doc", u"", u"", false,
-         {"box: Метка \"k\" указывает на несуществующий файл или папку: C:\\Guide\\\\D:\\a.doc"}},
+         Missing(u"C:\\Guide\\\\D:\\a.doc"), 1},
         {"folder link, whether or not it exists", u"", u"docs", u"text", false,
-         {"shell explore C:\\Guide\\docs params=<none> dir=<none> show=1 owner=main"}},
-        {"blanks are a file text", u" ", u"", u"", false,
-         {"box: Метка \"k\" указывает на несуществующий файл или папку: C:\\Guide\\\\ "}},
-        {"only a find text", u"", u"", u"text", false, {}},
-        {"all empty", u"", u"", u"", false, {}},
+         Shell(u"explore", u"C:\\Guide\\docs", std::nullopt), 0},
+        {"blanks are a file text", u" ", u"", u"", false, Missing(u"C:\\Guide\\\\ "), 1},
+        {"only a find text", u"", u"", u"text", false, NoAction{}, 0},
+        {"all empty", u"", u"", u"", false, NoAction{}, 0},
     };
     for (const auto& c : cases) {
-        Link(c.file, c.dir, c.find);
-        platform.files.files = {kTable};
-        if (c.fileExists) platform.files.files.insert(DocumentPath(u"C:\\Guide\\", {c.file, c.dir, c.find}));
-        EXPECT_EQ(Exec(), c.effects) << c.why;
+        const LinkEntry entry{c.file, c.dir, c.find};
+        CountingFiles files;
+        if (c.fileExists) files.files.insert(DocumentPath(kFolder, entry));
+        EXPECT_EQ(DecideExec(u"k", entry, kFolder, files), c.decision) << c.why;
+        EXPECT_EQ(files.tests, c.fileTests) << c.why;
     }
+}
+
+TEST(DecideExec, NoEntryDoesNothing) {
+    CountingFiles files;
+    EXPECT_EQ(DecideExec(u"k", std::nullopt, kFolder, files), LinkDecision(NoAction{}));
+    EXPECT_EQ(files.tests, 0);
+}
+
+TEST(DecideOpen, ShowsOnlyTheFolder) {
+    const std::pair<std::optional<LinkEntry>, LinkDecision> cases[] = {
+        {LinkEntry{u"https://example.org", u"docs", u"text"},
+         Shell(u"explore", u"C:\\Guide\\docs", std::nullopt)},
+        {LinkEntry{u"a.doc", u"docs\\", u""}, Shell(u"explore", u"C:\\Guide\\docs\\", std::nullopt)},
+        {LinkEntry{u"", u" ", u""}, Shell(u"explore", u"C:\\Guide\\ ", std::nullopt)},
+        {LinkEntry{u"a.doc", u"", u"text"}, NoAction{}},
+        {LinkEntry{u"", u"", u""}, NoAction{}},
+        {std::nullopt, NoAction{}},
+    };
+    for (const auto& [entry, decision] : cases) EXPECT_EQ(DecideOpen(entry, kFolder), decision);
+}
+
+TEST_F(LinkActions, CarriesOutEachKindOfDecision) {
+    const std::pair<LinkDecision, Log> cases[] = {
+        {NoAction{}, {}},
+        {Shell(u"open", u"C:\\Guide\\a.doc", u"C:\\Guide\\"),
+         {"shell open C:\\Guide\\a.doc params=<none> dir=C:\\Guide\\ show=1 owner=main"}},
+        {Shell(u"explore", u"C:\\Guide\\docs", std::nullopt),
+         {"shell explore C:\\Guide\\docs params=<none> dir=<none> show=1 owner=main"}},
+        {Missing(u"C:\\Guide\\a.doc"),
+         {"box: Метка \"k\" указывает на несуществующий файл или папку: C:\\Guide\\a.doc"}},
+        {DocumentSearchCall{u"C:\\Guide\\a.doc", u"Раздел"}, {"search C:\\Guide\\a.doc for Раздел"}},
+    };
+    for (const auto& [decision, effects] : cases) {
+        platform.log.clear();
+        CarryOut(context, decision);
+        EXPECT_EQ(platform.log, effects);
+    }
+}
+
+// Look up, decide, carry out: the table's entry and the platform's file test reach the decision.
+TEST_F(LinkActions, ExecAndOpenCarryOutTheDecisionForTheKeysEntry) {
+    Link(u"a.doc", u"docs", u"");
+    EXPECT_EQ(Exec(), Log{"box: Метка \"k\" указывает на несуществующий файл или папку: C:\\Guide\\docs\\a.doc"});
+    platform.files.files.insert(u"C:\\Guide\\docs\\a.doc");
+    EXPECT_EQ(Exec(), Log{"shell open C:\\Guide\\docs\\a.doc params=<none> dir=C:\\Guide\\docs show=1 owner=main"});
+    EXPECT_EQ(Open(), Log{"shell explore C:\\Guide\\docs params=<none> dir=<none> show=1 owner=main"});
+    Link(u"a.doc", u"docs", u"Раздел");
+    EXPECT_EQ(Exec(), Log{"search C:\\Guide\\docs\\a.doc for Раздел"});
 }
 
 TEST_F(LinkActions, MessageNamesTheArgumentWithItsBlanks) {
@@ -127,13 +199,6 @@ TEST_F(LinkActions, MessageNamesTheArgumentWithItsBlanks) {
         {}, {Element({}, {Element({{u"arg", u" Ключ "}, {u"file", u"a.doc"}, {u"dir", u""}, {u"find", u""}})})});
     EXPECT_EQ(Exec(u" Ключ "),
               Log{"box: Метка \" Ключ \" указывает на несуществующий файл или папку: C:\\Guide\\\\a.doc"});
-}
-
-TEST_F(LinkActions, OpenShowsOnlyTheFolder) {
-    Link(u"https://example.org", u"docs", u"text");
-    EXPECT_EQ(Open(), Log{"shell explore C:\\Guide\\docs params=<none> dir=<none> show=1 owner=main"});
-    Link(u"a.doc", u"", u"text");
-    EXPECT_EQ(Open(), Log{});
 }
 
 TEST_F(LinkActions, UnknownKeyOrMissingTableDoesNothing) {

@@ -1,6 +1,6 @@
-#include <map>
 #include <memory>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "commands.h"
 #include "platform/text.h"
@@ -13,10 +13,11 @@ std::u16string PlaceWords(TablePlace place) {
                                       : u"stands below an entry";
 }
 
+// One walk over the table; the first entry of each key is decided as the program decides it.
 class TableCheck {
 public:
     TableCheck(const ProgramFolder& folder, const Platform& platform)
-        : folder_(folder), files_(folder, platform.files), parser_(folder, platform.xml) {
+        : folder_(folder), files_(folder.FileTest(platform.files)), xml_(platform.xml) {
         report_.table = folder.Text() + kLinkTableName;
     }
 
@@ -24,7 +25,7 @@ public:
         if (!TablePresent()) return std::move(report_);
         std::vector<TableNode> nodes;
         try {
-            WalkTable(parser_, report_.table, true, [&](const TableNode& node) {
+            WalkTable(xml_, folder_.LoadPath(report_.table), true, [&](const TableNode& node) {
                 nodes.push_back(node);
                 return WalkStep::Next;
             });
@@ -33,8 +34,7 @@ public:
         } catch (const Exception&) {
             return Unreadable(0);
         }
-        LoadedDocument loaded(nodes);
-        Judge(nodes, loaded);
+        Judge(nodes);
         return std::move(report_);
     }
 
@@ -69,12 +69,12 @@ private:
         return std::move(report_);
     }
 
-    void Judge(const std::vector<TableNode>& nodes, XmlParser& loaded) {
-        std::set<std::u16string> keys;
+    void Judge(const std::vector<TableNode>& nodes) {
+        std::unordered_set<std::u16string> keys;
         for (const auto& node : nodes)
             if (node.place == TablePlace::Entry && node.arg) keys.insert(*node.arg);
 
-        std::map<std::u16string, int> first;
+        std::unordered_map<std::u16string, int> first;
         for (const auto& node : nodes) {
             if (node.place != TablePlace::Entry) {
                 if (node.arg) Misplaced(node, keys.count(*node.arg) != 0);
@@ -89,8 +89,8 @@ private:
                         u" is ever consulted");
             } else {
                 first.emplace(*node.arg, node.line);
-                const auto actions = RecordLinkActions(*node.arg, folder_.Text(), files_, loaded);
-                for (auto& finding : JudgeActions(folder_, *node.arg, node, actions))
+                const LinkOutcomes outcomes = DecideForEntry(*node.arg, node, folder_, files_);
+                for (auto& finding : JudgeOutcomes(folder_, files_, *node.arg, node, outcomes))
                     report_.findings.push_back(std::move(finding));
             }
         }
@@ -108,12 +108,25 @@ private:
     }
 
     const ProgramFolder& folder_;
-    JudgedFiles files_;
-    JudgedParser parser_;
+    const FileSystem& files_;
+    XmlParser& xml_;
     CheckReport report_;
 };
 
 }  // namespace
+
+LinkOutcomes DecideForEntry(const std::u16string& key, const TableNode& entry,
+                            const ProgramFolder& folder, const FileSystem& files) {
+    LinkEntry texts;
+    try {
+        texts = EntryTexts(entry);
+    } catch (const Exception&) {
+        // What the application's exception handler shows for it, for both commands.
+        const ErrorBox box{ExceptionBoxText(std::current_exception()).value_or(u"")};
+        return {box, box};
+    }
+    return {DecideExec(key, texts, folder.Text(), files), DecideOpen(texts, folder.Text())};
+}
 
 CheckReport CheckFolder(const ProgramFolder& folder, const Platform& platform) {
     return TableCheck(folder, platform).Run();

@@ -37,7 +37,7 @@ struct ResolveReport {
     std::optional<LinkEntry> texts;   // what the lookup gives, when it gives anything
     std::u16string documentPath;      // built from texts
     std::u16string folderPath;
-    LinkActions actions;
+    LinkOutcomes outcomes{LinkDecision{}, LinkDecision{}};
     std::vector<Finding> findings;
     bool unreadable = false;
 };
@@ -45,6 +45,10 @@ struct ResolveReport {
 // What "exec" and "open" would do with one key.
 ResolveReport ResolveKey(const ProgramFolder& folder, const std::u16string& key,
                          const Platform& platform);
+
+// What "exec" and "open" do with the key's first entry, decided as the program decides.
+LinkOutcomes DecideForEntry(const std::u16string& key, const TableNode& entry,
+                            const ProgramFolder& folder, const FileSystem& files);
 
 // The exit status a report's findings call for.
 int ExitStatus(const std::vector<Finding>& findings, bool unreadable);

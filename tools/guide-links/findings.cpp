@@ -1,49 +1,38 @@
 #include "findings.h"
 
-#include "links/link_actions.h"
-
 namespace guide::links_tool {
 namespace {
 
-// The commands that made one and the same action.
+// The commands that made one and the same outcome.
 struct Made {
-    Action action;
+    const Outcome* outcome;
     std::u16string commands;
 };
 
-std::vector<Made> Merged(const LinkActions& actions) {
-    std::vector<Made> made;
-    for (const auto& action : actions.exec) made.push_back({action, u"\"exec\""});
-    for (const auto& action : actions.open) {
-        if (!made.empty() && made.front().action == action) made.front().commands += u" and \"open\"";
-        else made.push_back({action, u"\"open\""});
-    }
-    return made;
+bool DoesNothing(const Outcome& outcome) {
+    const auto* decision = std::get_if<LinkDecision>(&outcome);
+    return decision && std::holds_alternative<NoAction>(*decision);
 }
 
-// Why a path does not name what the action needs, as a clause after the path.
-std::u16string Why(const FoundPath& found) {
+std::vector<Made> Merged(const LinkOutcomes& outcomes) {
+    if (outcomes.exec == outcomes.open) return {{&outcomes.exec, u"\"exec\" and \"open\""}};
+    return {{&outcomes.exec, u"\"exec\""}, {&outcomes.open, u"\"open\""}};
+}
+
+// Why a path does not name what the command needs, as a clause after the path.
+std::u16string Why(const FoundPath& found, FoundPath::Kind wanted) {
     if (found.kind == FoundPath::Kind::Invalid) {
         const std::u16string character(1, found.invalidCharacter);
         return u"can never work, for Windows allows no " + Quoted(character) +
                u" in a path below the program folder" +
                (character == u":" ? u" (a drive letter there names nothing)" : u"");
     }
+    if (found.kind == wanted) return u"is not found by Windows' file test";
     if (found.kind == FoundPath::Kind::File) return u"is a file, not a folder";
     if (found.kind == FoundPath::Kind::Folder) return u"is a folder, not a file";
     if (found.missingName.empty()) return u"does not exist";
     return u"does not exist (no " + Quoted(found.missingName) + u" in " +
            (found.missingIn.empty() ? u"the program folder" : Quoted(found.missingIn)) + u")";
-}
-
-std::string KindOf(const FoundPath& found, const char* missing) {
-    switch (found.kind) {
-        case FoundPath::Kind::Invalid: return "invalid-path";
-        case FoundPath::Kind::File: return "not-a-folder";
-        case FoundPath::Kind::Folder: return "not-a-file";
-        case FoundPath::Kind::Nothing: break;
-    }
-    return missing;
 }
 
 std::u16string AbsentTexts(const TableNode& entry) {
@@ -61,9 +50,10 @@ std::u16string AbsentTexts(const TableNode& entry) {
 
 class Judge {
 public:
-    Judge(const ProgramFolder& folder, const std::u16string& key,
+    Judge(const ProgramFolder& folder, const FileSystem& files, const std::u16string& key,
           const std::optional<TableNode>& entry)
-        : folder_(folder), key_(key), entry_(entry), line_(entry ? entry->line : 0) {}
+        : folder_(folder), files_(files), key_(key), entry_(entry),
+          line_(entry ? entry->line : 0) {}
 
     std::vector<Finding> Findings() && { return std::move(findings_); }
 
@@ -71,64 +61,87 @@ public:
         findings_.push_back({severity, std::move(kind), line_, key_, std::move(text)});
     }
 
-    void CaseWarning(const std::u16string& path, const FoundPath& found) {
+    void CaseWarning(const std::u16string& path) {
+        const FoundPath found = folder_.LookUp(path);
         if (found.caseDiffers)
             Add(Severity::Warning, "letter-case",
                 Quoted(path) + u" is found, but its names differ in letter case on disk: " +
                     Quoted(found.onDisk));
     }
 
-    // An action on a path that must name a file or a folder; role names the path.
-    void Target(const std::u16string& commands, const std::u16string& role,
-                const std::u16string& path, FoundPath::Kind wanted, const char* missing,
-                const std::u16string& consequence) {
+    // A document that is not there: role names the path, consequence what the user meets.
+    void MissingDocument(const std::u16string& commands, const std::u16string& role,
+                         const std::u16string& path, const std::u16string& consequence) {
         const FoundPath found = folder_.LookUp(path);
-        if (found.kind == wanted) return CaseWarning(path, found);
-        Add(Severity::Error, KindOf(found, missing),
-            commands + u": " + role + Quoted(path) + u", which " + Why(found) + consequence);
+        const std::string kind = found.kind == FoundPath::Kind::Invalid  ? "invalid-path"
+                                 : found.kind == FoundPath::Kind::Folder ? "not-a-file"
+                                                                         : "missing-document";
+        Add(Severity::Error, kind,
+            commands + u": " + role + Quoted(path) + u", which " +
+                Why(found, FoundPath::Kind::File) + consequence);
+    }
+
+    // The shell explores a folder whether or not it is there: the model tells.
+    void Explored(const std::u16string& commands, const std::u16string& path) {
+        const FoundPath found = folder_.LookUp(path);
+        if (found.kind == FoundPath::Kind::Folder) return CaseWarning(path);
+        const std::string kind = found.kind == FoundPath::Kind::Invalid ? "invalid-path"
+                                 : found.kind == FoundPath::Kind::File  ? "not-a-folder"
+                                                                        : "missing-folder";
+        Add(Severity::Error, kind,
+            commands + u": the shell explores the folder " + Quoted(path) + u", which " +
+                Why(found, FoundPath::Kind::Folder));
     }
 
     void Weigh(const Made& made) {
-        const Action& a = made.action;
-        switch (a.kind) {
-            case Action::Kind::Shell:
-                if (a.verb == u"explore")
-                    return Target(made.commands, u"the shell explores the folder ", a.file,
-                                  FoundPath::Kind::Folder, "missing-folder", u"");
-                if (!a.directory)
-                    return Add(Severity::Note, "web-address",
-                               made.commands + u": the shell opens the web address " + Quoted(a.file));
-                return CaseWarning(a.file, folder_.LookUp(a.file));
-            case Action::Kind::Message:
-                return Target(made.commands, u"the document ", a.file,
-                              FoundPath::Kind::File, "missing-document",
-                              u"; the user is told: " + a.text);
-            case Action::Kind::Search:
-                return Target(made.commands, u"the word processor is to open the document ", a.file,
-                              FoundPath::Kind::File, "missing-document",
-                              u", so the word processor cannot open it");
-            case Action::Kind::ErrorBox:
-                if (entry_ && !AbsentTexts(*entry_).empty())
-                    return Add(Severity::Error, "missing-attribute",
-                               u"the entry lacks " + AbsentTexts(*entry_) + u"; " + made.commands +
-                                   u": the error box says " + Quoted(a.text));
-                return Add(Severity::Error, "error-box", made.commands + u": the error box says " + Quoted(a.text));
+        if (const auto* box = std::get_if<ErrorBox>(made.outcome)) {
+            if (entry_ && !AbsentTexts(*entry_).empty())
+                return Add(Severity::Error, "missing-attribute",
+                           u"the entry lacks " + AbsentTexts(*entry_) + u"; " + made.commands +
+                               u": the error box says " + Quoted(box->text));
+            return Add(Severity::Error, "error-box",
+                       made.commands + u": the error box says " + Quoted(box->text));
         }
+        std::visit(Overloaded{
+                       [](const NoAction&) {},
+                       [&](const ShellCall& call) {
+                           if (call.verb == u"explore") return Explored(made.commands, call.file);
+                           if (!call.directory)
+                               return Add(Severity::Note, "web-address",
+                                          made.commands + u": the shell opens the web address " +
+                                              Quoted(call.file));
+                           CaseWarning(call.file);
+                       },
+                       [&](const MissingFileMessage& message) {
+                           MissingDocument(made.commands, u"the document ", message.path,
+                                           u"; the user is told: " + message.text);
+                       },
+                       [&](const DocumentSearchCall& search) {
+                           if (files_.FileExists(search.path)) return CaseWarning(search.path);
+                           MissingDocument(made.commands,
+                                           u"the word processor is to open the document ",
+                                           search.path, u", so the word processor cannot open it");
+                       },
+                   },
+                   std::get<LinkDecision>(*made.outcome));
     }
 
-    void Notes(const LinkActions& actions) {
+    void Notes(const LinkOutcomes& outcomes) {
         if (!entry_) {
-            Add(Severity::Error, "unknown-key", u"no entry carries this key: \"exec\" and \"open\" do nothing");
+            Add(Severity::Error, "unknown-key",
+                u"no entry carries this key: \"exec\" and \"open\" do nothing");
             return;
         }
-        if (actions.exec.empty() && actions.open.empty())
-            Add(Severity::Note, "does-nothing", u"\"exec\" and \"open\" do nothing: its file and dir are empty");
+        if (DoesNothing(outcomes.exec) && DoesNothing(outcomes.open))
+            Add(Severity::Note, "does-nothing",
+                u"\"exec\" and \"open\" do nothing: its file and dir are empty");
         if (entry_->file && entry_->find && IsWebAddress(*entry_->file) && !entry_->find->empty())
             Add(Severity::Note, "ignored-find", u"a web address: its find text is ignored");
     }
 
 private:
     const ProgramFolder& folder_;
+    const FileSystem& files_;
     const std::u16string& key_;
     const std::optional<TableNode>& entry_;
     int line_;
@@ -139,25 +152,33 @@ private:
 
 std::u16string Quoted(const std::u16string& text) { return u"\"" + text + u"\""; }
 
-std::u16string DescribeAction(const Action& action) {
-    switch (action.kind) {
-        case Action::Kind::Shell:
-            return u"shell call: verb " + Quoted(action.verb) + u", file " + Quoted(action.file) +
-                   u", directory " + (action.directory ? Quoted(*action.directory) : u"none");
-        case Action::Kind::Message: return u"message box: " + action.text;
-        case Action::Kind::ErrorBox: return u"error box: " + action.text;
-        case Action::Kind::Search:
-            return u"document search: " + Quoted(action.file) + u", text " + Quoted(action.text);
-    }
-    return {};
+std::u16string DescribeOutcome(const Outcome& outcome) {
+    if (const auto* box = std::get_if<ErrorBox>(&outcome)) return u"error box: " + box->text;
+    return std::visit(
+        Overloaded{
+            [](const NoAction&) -> std::u16string { return u"nothing"; },
+            [](const ShellCall& call) -> std::u16string {
+                return u"shell call: verb " + Quoted(call.verb) + u", file " + Quoted(call.file) +
+                       u", directory " + (call.directory ? Quoted(*call.directory) : u"none");
+            },
+            [](const MissingFileMessage& message) -> std::u16string {
+                return u"message box: " + message.text;
+            },
+            [](const DocumentSearchCall& search) -> std::u16string {
+                return u"document search: " + Quoted(search.path) + u", text " +
+                       Quoted(search.text);
+            },
+        },
+        std::get<LinkDecision>(outcome));
 }
 
-std::vector<Finding> JudgeActions(const ProgramFolder& folder, const std::u16string& key,
-                                  const std::optional<TableNode>& entry,
-                                  const LinkActions& actions) {
-    Judge judge(folder, key, entry);
-    for (const auto& made : Merged(actions)) judge.Weigh(made);
-    judge.Notes(actions);
+std::vector<Finding> JudgeOutcomes(const ProgramFolder& folder, const FileSystem& files,
+                                   const std::u16string& key,
+                                   const std::optional<TableNode>& entry,
+                                   const LinkOutcomes& outcomes) {
+    Judge judge(folder, files, key, entry);
+    for (const auto& made : Merged(outcomes)) judge.Weigh(made);
+    judge.Notes(outcomes);
     return std::move(judge).Findings();
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "links/link_table.h"
+#include "outcome.h"
 #include "program_folder.h"
-#include "recorded_actions.h"
 
 namespace guide::links_tool {
 
@@ -26,13 +26,15 @@ struct Finding {
 // A text quoted as the tool shows texts.
 std::u16string Quoted(const std::u16string& text);
 
-// What the link actions did with one key, in words.
-std::u16string DescribeAction(const Action& action);
+// What a command does with a key, in words.
+std::u16string DescribeOutcome(const Outcome& outcome);
 
-// What would go wrong, or is worth knowing, about what "exec" and "open" did with a key
-// whose first entry (if any) is given.
-std::vector<Finding> JudgeActions(const ProgramFolder& folder, const std::u16string& key,
-                                  const std::optional<TableNode>& entry,
-                                  const LinkActions& actions);
+// What would go wrong, or is worth knowing, about what "exec" and "open" do with a key
+// whose first entry (if any) is given. The outcomes are the truth; the folder's path model
+// only tells why a path names nothing. files is the file test the decisions were made with.
+std::vector<Finding> JudgeOutcomes(const ProgramFolder& folder, const FileSystem& files,
+                                   const std::u16string& key,
+                                   const std::optional<TableNode>& entry,
+                                   const LinkOutcomes& outcomes);
 
 }  // namespace guide::links_tool

@@ -1,7 +1,6 @@
 #include "output.h"
 
 #include "json.h"
-#include "links/link_actions.h"
 #include "platform/text.h"
 
 namespace guide::links_tool {
@@ -29,13 +28,25 @@ std::u16string FindingLine(const std::u16string& table, const Finding& finding) 
     return line + finding.text;
 }
 
-// Texts for people keep to one line: the line breaks of the program's messages are shown.
+std::u16string Hex(char16_t c, int digits) {
+    constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string hex;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) hex += kDigits[(c >> shift) & 0xF];
+    return hex;
+}
+
+// Texts for people keep to one line: the line breaks of the program's messages are shown,
+// and no other control character reaches the terminal (an escape sequence in a table could
+// set its title or clear it).
 std::string Line(std::u16string text) {
     std::u16string shown;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
-        if (text[i] == u'\r' || text[i] == u'\n') shown += u" \u21B5 ";
-        else shown += text[i];
+        const char16_t c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+        if (c == u'\r' || c == u'\n') shown += u" \u21B5 ";
+        else if (c < 0x20 || c == 0x7F) shown += u"\\x" + Hex(c, 2);
+        else if (c >= 0x80 && c <= 0x9F) shown += u"\\u{" + Hex(c, 4) + u"}";
+        else shown += c;
     }
     return Utf16ToUtf8(shown) + "\n";
 }
@@ -66,38 +77,32 @@ void WriteFindings(JsonWriter& json, const std::vector<Finding>& findings) {
     json.EndArray();
 }
 
-void WriteActions(JsonWriter& json, const char* command, const std::vector<Action>& actions) {
+// One JSON object per thing a command does: an empty array when it does nothing.
+void WriteOutcome(JsonWriter& json, const char* command, const Outcome& outcome) {
     json.Key(command).BeginArray();
-    for (const auto& action : actions) {
-        json.BeginObject();
-        switch (action.kind) {
-            case Action::Kind::Shell:
-                json.Key("call").String(u"shell");
-                json.Key("verb").String(action.verb);
-                json.Key("file").String(action.file);
-                json.Key("directory").OptionalString(action.directory);
-                break;
-            case Action::Kind::Message:
-                json.Key("call").String(u"message");
-                json.Key("text").String(action.text);
-                break;
-            case Action::Kind::ErrorBox:
-                json.Key("call").String(u"error-box");
-                json.Key("text").String(action.text);
-                break;
-            case Action::Kind::Search:
-                json.Key("call").String(u"document-search");
-                json.Key("path").String(action.file);
-                json.Key("text").String(action.text);
-                break;
-        }
-        json.EndObject();
+    if (const auto* box = std::get_if<ErrorBox>(&outcome)) {
+        json.BeginObject().Key("call").String(u"error-box").Key("text").String(box->text).EndObject();
+    } else {
+        std::visit(Overloaded{
+                       [](const NoAction&) {},
+                       [&](const ShellCall& call) {
+                           json.BeginObject().Key("call").String(u"shell");
+                           json.Key("verb").String(call.verb).Key("file").String(call.file);
+                           json.Key("directory").OptionalString(call.directory).EndObject();
+                       },
+                       [&](const MissingFileMessage& message) {
+                           json.BeginObject().Key("call").String(u"message");
+                           json.Key("text").String(message.text).EndObject();
+                       },
+                       [&](const DocumentSearchCall& search) {
+                           json.BeginObject().Key("call").String(u"document-search");
+                           json.Key("path").String(search.path);
+                           json.Key("text").String(search.text).EndObject();
+                       },
+                   },
+                   std::get<LinkDecision>(outcome));
     }
     json.EndArray();
-}
-
-std::u16string ActionsText(const std::vector<Action>& actions) {
-    return actions.empty() ? u"nothing" : DescribeAction(actions.front());
 }
 
 std::u16string Attribute(const char16_t* name, const std::optional<std::u16string>& value) {
@@ -136,8 +141,8 @@ std::string ResolveText(const ResolveReport& report, const std::u16string& table
             text += Line(u"document path: " + report.documentPath);
         text += Line(u"folder path: " + report.folderPath);
     }
-    text += Line(u"exec: " + ActionsText(report.actions.exec));
-    text += Line(u"open: " + ActionsText(report.actions.open));
+    text += Line(u"exec: " + DescribeOutcome(report.outcomes.exec));
+    text += Line(u"open: " + DescribeOutcome(report.outcomes.open));
     for (const auto& finding : report.findings) text += Line(FindingLine(table, finding));
     return text;
 }
@@ -166,8 +171,8 @@ std::string ResolveJson(const ResolveReport& report) {
     json.Key("folderPath");
     if (report.texts) json.String(report.folderPath);
     else json.Null();
-    WriteActions(json, "exec", report.actions.exec);
-    WriteActions(json, "open", report.actions.open);
+    WriteOutcome(json, "exec", report.outcomes.exec);
+    WriteOutcome(json, "open", report.outcomes.open);
     WriteFindings(json, report.findings);
     json.EndObject();
     return json.Text() + "\n";

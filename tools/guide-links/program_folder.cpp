@@ -7,33 +7,6 @@ bool EndsWithSeparator(const std::u16string& text) {
     return !text.empty() && (text.back() == u'\\' || text.back() == u'/');
 }
 
-// A table node as the element it was read from: its depth from its place, its attributes
-// those the walk read.
-class ReplayedElement final : public XmlElement {
-public:
-    explicit ReplayedElement(const TableNode& node) : node_(node) {}
-
-    int Depth() const override {
-        return node_.place == TablePlace::Group ? 1 : node_.place == TablePlace::Entry ? 2 : 3;
-    }
-    int Line() const override { return node_.line; }
-
-    std::optional<std::u16string> Attribute(std::u16string_view name) const override {
-        if (name == u"arg") return node_.arg;
-        if (name == u"file") return node_.file;
-        if (name == u"dir") return node_.dir;
-        if (name == u"find") return node_.find;
-        return std::nullopt;
-    }
-
-    bool AttributeEquals(std::u16string_view name, std::u16string_view value) const override {
-        return Attribute(name) == value;
-    }
-
-private:
-    const TableNode& node_;
-};
-
 }  // namespace
 
 ProgramFolder::ProgramFolder(const std::u16string& folder)
@@ -41,29 +14,22 @@ ProgramFolder::ProgramFolder(const std::u16string& folder)
       text_(EndsWithSeparator(folder) ? folder : folder + listing_->Separator()),
       model_(text_, *listing_) {}
 
-bool JudgedFiles::FileExists(const std::u16string& path) const {
+const FileSystem& ProgramFolder::FileTest(const FileSystem& platform) const {
 #ifdef _WIN32
-    return platform_.FileExists(path);
+    return platform;
 #else
-    const FoundPath found = folder_.LookUp(path);
-    return found.kind == FoundPath::Kind::File && platform_.FileExists(found.native);
+    (void)platform;
+    return model_;
 #endif
 }
 
-void JudgedParser::Read(const std::u16string& path,
-                        const std::function<WalkStep(const XmlElement&)>& visit) {
+std::u16string ProgramFolder::LoadPath(const std::u16string& programPath) const {
 #ifdef _WIN32
-    platform_.Read(path, visit);
+    return programPath;
 #else
-    const FoundPath found = folder_.LookUp(path);
-    platform_.Read(found.kind == FoundPath::Kind::File ? found.native : path, visit);
+    const FoundPath found = model_.Find(programPath);
+    return found.kind == FoundPath::Kind::File ? found.native : programPath;
 #endif
-}
-
-void LoadedDocument::Read(const std::u16string&,
-                          const std::function<WalkStep(const XmlElement&)>& visit) {
-    for (const auto& node : nodes_)
-        if (visit(ReplayedElement(node)) == WalkStep::Stop) return;
 }
 
 }  // namespace guide::links_tool

@@ -1,5 +1,4 @@
 #include "commands.h"
-#include "links/link_actions.h"
 
 namespace guide::links_tool {
 namespace {
@@ -14,10 +13,8 @@ ResolveReport ResolveKey(const ProgramFolder& folder, const std::u16string& key,
                          const Platform& platform) {
     ResolveReport report;
     report.key = key;
-    JudgedFiles files(folder, platform.files);
-    JudgedParser parser(folder, platform.xml);
-    // The program's own actions decide; the table is read here only to tell where they looked.
-    report.actions = RecordLinkActions(key, folder.Text(), files, parser);
+    const FileSystem& files = folder.FileTest(platform.files);
+    // The lookup's steps as the program takes them: no table, nothing happens.
     const std::u16string table = folder.Text() + kLinkTableName;
     if (!files.FileExists(table)) {
         report.findings.push_back(TableFinding(
@@ -25,24 +22,27 @@ ResolveReport ResolveKey(const ProgramFolder& folder, const std::u16string& key,
         return report;
     }
     try {
-        report.entry = FindTableEntry(parser, table, key);
+        report.entry = FindTableEntry(platform.xml, folder.LoadPath(table), key);
     } catch (const Exception& error) {
         const auto* parse = dynamic_cast<const EDOMParseError*>(&error);
+        const ErrorBox box{ExceptionBoxText(std::current_exception()).value_or(u"")};
+        report.outcomes = {box, box};
         report.unreadable = true;
         report.findings.push_back(TableFinding("parse-error", parse ? parse->Line() : 0,
                                                u"the table cannot be read"));
         return report;
     }
     if (report.entry) {
+        report.outcomes = DecideForEntry(key, *report.entry, folder, files);
         try {
             report.texts = EntryTexts(*report.entry);
             report.documentPath = DocumentPath(folder.Text(), *report.texts);
             report.folderPath = FolderPath(folder.Text(), *report.texts);
         } catch (const EVariantTypeCastError&) {
-            // The actions' error box says what the user sees.
+            // The outcomes' error box says what the user sees.
         }
     }
-    report.findings = JudgeActions(folder, key, report.entry, report.actions);
+    report.findings = JudgeOutcomes(folder, files, key, report.entry, report.outcomes);
     return report;
 }
 

@@ -7,9 +7,10 @@ namespace guide::links_tool {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: guide-links [--json] check FOLDER\n"
-    "       guide-links [--json] resolve FOLDER KEY\n"
+    "usage: guide-links [--json] [--] check FOLDER\n"
+    "       guide-links [--json] [--] resolve FOLDER KEY\n"
     "FOLDER holds the guide's program and its link table ident.xml.\n"
+    "--       ends the options: a FOLDER or KEY after it may start with \"-\"\n"
     "check    reports everything in the table that would go wrong when the guide runs\n"
     "resolve  tells what the movie's \"exec\" and \"open\" would do with KEY\n"
     "exit status: 0 nothing would fail, 1 something would, 2 the table cannot be read\n"

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "fixtures.h"
 #include "output.h"
+#include "platform/shell.h"
 #include "platform/text.h"
 #include "platform_fixture.h"
 
@@ -21,62 +22,63 @@ std::u16string Folder(const std::string& fixture) {
     return ProgramFolder(FixtureFolder(fixture)).Text();
 }
 
-Action Shell(std::u16string verb, std::u16string file, std::optional<std::u16string> directory) {
-    return {Action::Kind::Shell, std::move(verb), std::move(file), std::move(directory), {}};
+Outcome Shell(std::u16string verb, std::u16string file, std::optional<std::u16string> directory) {
+    return LinkDecision(ShellCall{std::move(verb), std::move(file), std::move(directory), kShowNormal});
 }
 
-Action Search(std::u16string path, std::u16string text) {
-    return {Action::Kind::Search, {}, std::move(path), std::nullopt, std::move(text)};
+Outcome Search(std::u16string path, std::u16string text) {
+    return LinkDecision(DocumentSearchCall{std::move(path), std::move(text)});
 }
 
-Action Box(Action::Kind kind, std::u16string tested, std::u16string text) {
-    return {kind, {}, std::move(tested), std::nullopt, std::move(text)};
+Outcome Message(std::u16string path, std::u16string text) {
+    return LinkDecision(MissingFileMessage{std::move(text), std::move(path)});
 }
+
+const Outcome kNothing = LinkDecision(NoAction{});
 
 struct ResolveCase {
     const char* fixture;
     std::u16string key;
-    std::vector<Action> exec;
-    std::vector<Action> open;
+    Outcome exec;
+    Outcome open;
     int status;
 };
 
-// The actions as the program's own ExecLink and OpenLinkFolder make them.
+// The outcomes as the program's own decisions make them.
 std::vector<ResolveCase> Cases() {
     const std::u16string clean = Folder("clean");
     const std::u16string broken = Folder("broken");
     const std::u16string conversion = u"Could not convert variant of type (Null) into type (OleStr)";
     return {
-        {"clean", u"manual", {Search(clean + u"docs\\manual.doc", u"Раздел 2")},
-         {Shell(u"explore", clean + u"docs", std::nullopt)}, 0},
-        {"clean", u"site", {Shell(u"open", u"https://example.org:8080/guide", std::nullopt)}, {}, 0},
-        {"clean", u"samples", {Shell(u"explore", clean + u"Samples", std::nullopt)},
-         {Shell(u"explore", clean + u"Samples", std::nullopt)}, 0},
-        {"clean", u"top", {Shell(u"open", clean + u"\\top.txt", clean)}, {}, 0},
-        {"clean", u"readme", {Shell(u"open", clean + u"docs\\\\\\readme.txt", clean + u"docs\\\\")},
-         {Shell(u"explore", clean + u"docs\\\\", std::nullopt)}, 0},
-        {"clean", u"Manual", {}, {}, 1},
-        {"clean", u"manual ", {}, {}, 1},
+        {"clean", u"manual", Search(clean + u"docs\\manual.doc", u"Раздел 2"),
+         Shell(u"explore", clean + u"docs", std::nullopt), 0},
+        {"clean", u"site", Shell(u"open", u"https://example.org:8080/guide", std::nullopt), kNothing, 0},
+        {"clean", u"samples", Shell(u"explore", clean + u"Samples", std::nullopt),
+         Shell(u"explore", clean + u"Samples", std::nullopt), 0},
+        {"clean", u"top", Shell(u"open", clean + u"\\top.txt", clean), kNothing, 0},
+        {"clean", u"readme", Shell(u"open", clean + u"docs\\\\\\readme.txt", clean + u"docs\\\\"),
+         Shell(u"explore", clean + u"docs\\\\", std::nullopt), 0},
+        {"clean", u"Manual", kNothing, kNothing, 1},
+        {"clean", u"manual ", kNothing, kNothing, 1},
         {"broken", u"nodoc",
-         {Box(Action::Kind::Message, broken + u"docs\\absent.doc",
-              u"Метка \"nodoc\" указывает на несуществующий файл или папку: " + broken +
-                  u"docs\\absent.doc")},
-         {Shell(u"explore", broken + u"docs", std::nullopt)}, 1},
-        {"broken", u"nodir", {Box(Action::Kind::ErrorBox, {}, conversion)},
-         {Box(Action::Kind::ErrorBox, {}, conversion)}, 1},
-        {"broken", u"lost", {}, {}, 1},
-        {"broken", u"web", {Shell(u"open", u"HTTP://example.org", std::nullopt)}, {}, 0},
-        {"broken", u"empty", {}, {}, 0},
-        {"missing-table", u"a", {}, {}, 1},
+         Message(broken + u"docs\\absent.doc",
+                 u"Метка \"nodoc\" указывает на несуществующий файл или папку: " + broken +
+                     u"docs\\absent.doc"),
+         Shell(u"explore", broken + u"docs", std::nullopt), 1},
+        {"broken", u"nodir", ErrorBox{conversion}, ErrorBox{conversion}, 1},
+        {"broken", u"lost", kNothing, kNothing, 1},
+        {"broken", u"web", Shell(u"open", u"HTTP://example.org", std::nullopt), kNothing, 0},
+        {"broken", u"empty", kNothing, kNothing, 0},
+        {"missing-table", u"a", kNothing, kNothing, 1},
     };
 }
 
-TEST(Resolve, RecordsWhatExecAndOpenDo) {
+TEST(Resolve, TellsWhatExecAndOpenDo) {
     for (const auto& c : Cases()) {
         SCOPED_TRACE(std::string(c.fixture) + " " + Utf16ToUtf8(c.key));
         const ResolveReport report = Resolve(c.fixture, c.key);
-        EXPECT_EQ(report.actions.exec, c.exec);
-        EXPECT_EQ(report.actions.open, c.open);
+        EXPECT_EQ(report.outcomes.exec, c.exec) << Utf16ToUtf8(DescribeOutcome(report.outcomes.exec));
+        EXPECT_EQ(report.outcomes.open, c.open) << Utf16ToUtf8(DescribeOutcome(report.outcomes.open));
         EXPECT_EQ(ExitStatus(report.findings, report.unreadable), c.status);
     }
 }
@@ -107,9 +109,8 @@ TEST(Resolve, SaysItInWords) {
 
 TEST(Resolve, AnUnreadableTableShowsTheParseErrorForBothCommands) {
     const ResolveReport report = Resolve("parse-error", u"a");
-    ASSERT_EQ(report.actions.exec.size(), 1u);
-    EXPECT_EQ(report.actions.exec[0].kind, Action::Kind::ErrorBox);
-    EXPECT_EQ(report.actions.open, report.actions.exec);
+    EXPECT_TRUE(std::holds_alternative<ErrorBox>(report.outcomes.exec));
+    EXPECT_EQ(report.outcomes.open, report.outcomes.exec);
     EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kUnreadable);
 }
 
