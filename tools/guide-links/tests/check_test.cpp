@@ -50,14 +50,14 @@ bool Mentions(const Finding& finding, const std::u16string& text) {
 
 TEST(Check, ACleanTableHasOnlyItsWebAddressToTell) {
     const CheckReport report = Check("clean");
-    ExpectFindings(report, {{Severity::Note, "web-address", 5, u"site"}});
+    ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {{Severity::Note, "web-address", 5, u"site"}}));
     EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kNothingFails);
     EXPECT_TRUE(Mentions(report.findings[0], u"\"https://example.org:8080/guide\""));
 }
 
 TEST(Check, ReportsEveryFaultOfTheBrokenTableInDocumentOrder) {
     const CheckReport report = Check("broken");
-    ExpectFindings(report, {
+    ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {
         {Severity::Error, "misplaced-key", 3, u"lost"},
         {Severity::Error, "missing-document", 6, u"nodoc"},
         {Severity::Error, "missing-attribute", 7, u"nodir"},
@@ -75,13 +75,14 @@ TEST(Check, ReportsEveryFaultOfTheBrokenTableInDocumentOrder) {
         {Severity::Note, "keyless-entry", 16, std::nullopt},
         {Severity::Note, "misplaced-key", 18, u"manual"},
         {Severity::Error, "misplaced-key", 19, u"below"},
-    });
+    }));
     EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kSomethingFails);
 }
 
 TEST(Check, SaysWhatTheUserWouldSeeAndWhichPathTheProgramBuilt) {
     const CheckReport report = Check("broken");
     const std::u16string folder = ProgramFolder(FixtureFolder("broken")).Text();
+    ASSERT_GE(report.findings.size(), 9u);
     const auto& missing = report.findings[1];
     EXPECT_TRUE(Mentions(missing, u"\"" + folder + u"docs\\absent.doc\""));
     EXPECT_TRUE(Mentions(missing, u"no \"absent.doc\" in \"docs\""));
@@ -101,10 +102,13 @@ TEST(Check, SaysWhatTheUserWouldSeeAndWhichPathTheProgramBuilt) {
 TEST(Check, AMissingTableIsAFailure) {
     for (const char* fixture : {"missing-table", "folder-table"}) {
         const CheckReport report = Check(fixture);
-        ExpectFindings(report, {{Severity::Error, "missing-table", 0, std::nullopt}});
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectFindings(report, {{Severity::Error, "missing-table", 0, std::nullopt}}));
         EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kSomethingFails);
     }
-    EXPECT_TRUE(Mentions(Check("folder-table").findings[0], u"is a folder"));
+    const CheckReport folderTable = Check("folder-table");
+    ASSERT_EQ(folderTable.findings.size(), 1u);
+    EXPECT_TRUE(Mentions(folderTable.findings[0], u"is a folder"));
 }
 
 TEST(Check, AnUnreadableTableGivesTheLoadersOwnMessage) {
@@ -131,12 +135,12 @@ TEST(Check, AnUnreadableTableGivesTheLoadersOwnMessage) {
 
 TEST(Check, WarnsWhereLetterCaseDiffersFromTheNamesOnDisk) {
     const CheckReport report = Check("case");
-    ExpectFindings(report, {
+    ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {
         {Severity::Warning, "letter-case", 3, u"manual"},
         {Severity::Warning, "letter-case", 3, u"manual"},
         {Severity::Warning, "letter-case", 4, u"cyrillic"},
         {Severity::Warning, "letter-case", 4, u"cyrillic"},
-    });
+    }));
     EXPECT_TRUE(Mentions(report.findings[0], u"\"Docs\\manual.DOC\""));
     EXPECT_TRUE(Mentions(report.findings[2], u"\"Docs\\ПОСОБИЕ.TXT\""));
     EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kNothingFails);
@@ -144,10 +148,10 @@ TEST(Check, WarnsWhereLetterCaseDiffersFromTheNamesOnDisk) {
 
 TEST(Check, FindsTheTableWhateverTheCaseOfItsName) {
     const CheckReport report = Check("upper-case-table");
-    ExpectFindings(report, {
+    ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {
         {Severity::Warning, "letter-case", 0, std::nullopt},
         {Severity::Note, "web-address", 3, u"site"},
-    });
+    }));
     EXPECT_TRUE(Mentions(report.findings[0], u"\"IDENT.XML\""));
     EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kNothingFails);
 }

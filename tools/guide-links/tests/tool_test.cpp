@@ -57,5 +57,23 @@ TEST(Tool, JsonMayStandAnywhereAndADoubleDashEndsOptions) {
     EXPECT_TRUE(dashed.out.starts_with("exec: nothing\n")) << dashed.out;
 }
 
+TEST(Tool, AKeyStartingWithADashFollowsADoubleDash) {
+    EXPECT_EQ(RunWith({u"resolve", FixtureFolder("clean"), u"-k"}).status, kUnreadable);
+    const ToolRun run = RunWith({u"--", u"resolve", FixtureFolder("clean"), u"-k"});
+    EXPECT_EQ(run.status, kSomethingFails);
+    EXPECT_NE(run.out.find("key \"-k\": no entry carries this key"), std::string::npos) << run.out;
+    EXPECT_NE(RunWith({u"--help"}).out.find("--       ends the options"), std::string::npos);
+}
+
+TEST(Tool, ControlCharactersNeverReachTheTerminal) {
+    const std::u16string key = u"\x1B]0;title\x07\x1B[2J\u0085\x7F\t\x01";
+    const ToolRun run = RunWith({u"resolve", FixtureFolder("clean"), key});
+    EXPECT_NE(run.out.find("key \"\\x1B]0;title\\x07\\x1B[2J\\u{0085}\\x7F\\x09\\x01\": no entry"),
+              std::string::npos)
+        << run.out;
+    for (char c : run.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+    EXPECT_EQ(run.out.find("\xC2\x85"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace guide::links_tool
