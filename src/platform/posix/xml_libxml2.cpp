@@ -273,13 +273,15 @@ private:
     int descriptor_;
 };
 
-// Room for a file's bytes, mapped fresh and on huge pages where the system allows: a large
-// table is read in one piece, and faulting its memory in page by page would cost more than
-// parsing it.
+// Room for a file's bytes. A large table is read into memory mapped fresh, on huge pages
+// where the system allows: faulting it in page by page would cost more than parsing it.
 class ByteBuffer {
 public:
     explicit ByteBuffer(std::size_t size) : size_(size) {
-        if (size == 0) return;
+        if (size < kFreshMappingFrom) {
+            small_.resize(size);
+            return;
+        }
         void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) throw EDOMParseError(u"Не удалось прочитать файл", 0, u"");
         data_ = static_cast<char*>(memory);
@@ -291,10 +293,14 @@ public:
     ByteBuffer(const ByteBuffer&) = delete;
     ByteBuffer& operator=(const ByteBuffer&) = delete;
 
-    char* Data() { return data_; }
-    std::string_view View() const { return {data_, data_ ? size_ : 0}; }
+    char* Data() { return data_ ? data_ : small_.data(); }
+    std::string_view View() const { return data_ ? std::string_view(data_, size_) : small_; }
 
 private:
+    // Below this the allocator's reused heap is cheaper than fresh pages.
+    static constexpr std::size_t kFreshMappingFrom = 32 * 1024 * 1024;
+
+    std::string small_;
     char* data_ = nullptr;
     std::size_t size_;
 };
