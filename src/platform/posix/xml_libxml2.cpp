@@ -201,7 +201,8 @@ private:
         StreamingRead& read = Of(data);
         const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(length),
                                                         read.fed_.size() - read.offset_);
-        std::memcpy(buffer, read.fed_.data() + read.offset_, count);
+        // An empty table has no bytes to copy, and its view may hold no address at all.
+        if (count != 0) std::memcpy(buffer, read.fed_.data() + read.offset_, count);
         read.offset_ += count;
         return static_cast<int>(count);
     }
