@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, from Debian's packages only. Both
-# Windows builds run under Wine: wine64 runs the 64-bit one, wine32 (of the i386
-# architecture, added here) the shipping 32-bit one.
+# Installs what building, running and testing need: Debian's packages, and the Linux
+# edition's movie player from the npm registry. Both Windows builds run under Wine: wine64
+# runs the 64-bit one, wine32 (of the i386 architecture, added here) the shipping 32-bit one.
 set -euo pipefail
 
 packages=(
@@ -12,7 +12,10 @@ packages=(
   xvfb xauth x11-utils
   libreoffice-writer python3-uno
   clang-14 libclang-rt-14-dev afl++-doc
+  libgtk-3-dev libwebkit2gtk-4.1-dev xdotool
 )
+# npm, unless a Node.js of another origin brings its own.
+command -v npm >/dev/null || packages+=(npm)
 
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo=sudo
@@ -30,4 +33,12 @@ done
 if ((${#missing[@]})); then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The movie player at the version and integrity that the lock file names; installed again
+# only when the lock file has changed.
+player=$(dirname "$0")/../src/platform/gtk/player
+if ! cmp -s "$player/package-lock.json" "$player/node_modules/.installed-lock.json"; then
+  npm ci --prefix "$player" --no-audit --no-fund
+  cp "$player/package-lock.json" "$player/node_modules/.installed-lock.json"
 fi

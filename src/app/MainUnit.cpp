@@ -14,10 +14,10 @@ namespace {
 // query value alone. Any one of them granted counts as the player being registered.
 constexpr std::array<std::uint32_t, 3> kFlashKeyAccess = {0x20019, 0x20009, 0x0001};
 
-std::u16string MissingPlayerMessage() {
+std::u16string MissingPlayerMessage(const std::u16string& page) {
     // Line feed before carriage return, as the guide has always shown it.
     return std::u16string(u"Плеер Shockwave Flash отсутствует в системе\n\r") +
-           u"перейдите по адресу " + FlashDownloadPage;
+           u"перейдите по адресу " + page;
 }
 
 std::u16string FrameCountSuffix(std::int32_t frames) {
@@ -26,11 +26,12 @@ std::u16string FrameCountSuffix(std::int32_t frames) {
 
 }  // namespace
 
-TForm1::TForm1(MainWindow& window, Application& application, PlatformServices& platform)
+TForm1::TForm1(MainWindow& window, Application& application, PlatformServices& platform,
+               DocumentSearch* documentSearch)
     : window_(window),
       application_(application),
       platform_(platform),
-      links_{platform, window.Handle(), *this} {}
+      links_{platform, window.Handle(), documentSearch ? *documentSearch : *this} {}
 
 TForm1::~TForm1() { window_.DestroyMovieControl(); }
 
@@ -62,8 +63,8 @@ bool TForm1::IsFlashRegistered() {
 }
 
 void TForm1::ReportMissingPlayer() {
-    platform_.messages.ShowPlain(MissingPlayerMessage());
-    platform_.shell.Execute(window_.Handle(), u"open", FlashDownloadPage, std::nullopt,
+    platform_.messages.ShowPlain(MissingPlayerMessage(platform_.playerPage));
+    platform_.shell.Execute(window_.Handle(), u"open", platform_.playerPage, std::nullopt,
                             std::nullopt, kShowNormal);
     application_.Terminate();
 }

@@ -11,9 +11,6 @@
 
 namespace guide {
 
-// Where the missing-player message sends the user, and the page the shell then opens.
-inline constexpr char16_t FlashDownloadPage[] = u"https://get.adobe.com/flashplayer/";
-
 inline constexpr char16_t kMovieFileName[] = u"main.swf";
 
 // The movie control's class key; its presence means the player is installed.
@@ -22,7 +19,10 @@ inline constexpr char16_t kFlashClassKey[] = u"CLSID\\{D27CDB6E-AE6D-11cf-96B8-4
 // The main window's logic: its creation handler and the movie's command handler.
 class TForm1 : private DocumentSearch {
 public:
-    TForm1(MainWindow& window, Application& application, PlatformServices& platform);
+    // Links with a search text go to the word processor through automation, unless the
+    // platform brings a document search of its own.
+    TForm1(MainWindow& window, Application& application, PlatformServices& platform,
+           DocumentSearch* documentSearch = nullptr);
     // The movie control goes first: releasing a document connection can run messages, and
     // no command may reach a form that is going.
     ~TForm1() override;

@@ -21,11 +21,12 @@ bool CreateForm(TForm1& form, Application& application) {
 
 }  // namespace
 
-int RunGuide(Application& application, PlatformServices& platform) {
+int RunGuide(Application& application, PlatformServices& platform,
+             DocumentSearch* documentSearch) {
     application.Initialize();
     application.SetTitle(kApplicationTitle);
     const auto window = application.CreateMainWindow(kApplicationTitle);
-    TForm1 form(*window, application, platform);
+    TForm1 form(*window, application, platform, documentSearch);
     if (!CreateForm(form, application)) return 1;
     application.Run(*window);
     return 0;

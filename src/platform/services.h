@@ -11,6 +11,10 @@
 
 namespace guide {
 
+// Where the missing-player message sends the user, and the page the shell then opens: the
+// movie control's download page.
+inline constexpr char16_t FlashDownloadPage[] = u"https://get.adobe.com/flashplayer/";
+
 // The outside services the program's logic reaches, and the folder it runs from.
 struct PlatformServices {
     Registry& registry;
@@ -22,6 +26,8 @@ struct PlatformServices {
     // The running executable's folder, ending with a backslash: every file the program touches
     // is addressed by plain concatenation onto it.
     std::u16string programFolder;
+    // The player's own page, for the edition that plays with another player.
+    std::u16string playerPage = FlashDownloadPage;
 };
 
 }  // namespace guide

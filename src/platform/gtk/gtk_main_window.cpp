@@ -1,0 +1,98 @@
+#include "platform/gtk/gtk_main_window.h"
+
+#include <cmath>
+
+#include "platform/gtk/gtk_application.h"
+#include "platform/gtk/player_files.h"
+#include "platform/gtk/ruffle_movie_control.h"
+#include "platform/text.h"
+
+namespace guide::gtk {
+namespace {
+
+constexpr int kClientWidth = 544;
+constexpr int kClientHeight = 401;
+constexpr double kDesignDotsPerInch = 96.0;
+
+// The designed size in the display's pixels, as the window was laid out at 96 dpi.
+int Scaled(int pixels) {
+    const double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
+    if (resolution <= 0) return pixels;
+    return static_cast<int>(std::lround(pixels * resolution / kDesignDotsPerInch));
+}
+
+}  // namespace
+
+GtkMainWindow::GtkMainWindow(GtkGuideApplication& application, const std::u16string& caption)
+    : application_(application), window_(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))) {
+    g_object_ref_sink(window_);
+    gtk_window_set_title(window_, Utf16ToUtf8(caption).c_str());
+    gtk_window_set_default_size(window_, Scaled(kClientWidth), Scaled(kClientHeight));
+    gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+    g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), this);
+    g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowStateEvent), this);
+}
+
+GtkMainWindow::~GtkMainWindow() {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    application_.MainWindowDestroyed();
+    control_.reset();
+    gtk_widget_destroy(GTK_WIDGET(window_));
+    g_object_unref(window_);
+}
+
+std::u16string GtkMainWindow::Caption() const {
+    return Utf8ToUtf16(gtk_window_get_title(window_));
+}
+
+void GtkMainWindow::SetCaption(const std::u16string& caption) {
+    gtk_window_set_title(window_, Utf16ToUtf8(caption).c_str());
+}
+
+void GtkMainWindow::SetWindowState(TWindowState state) {
+    const bool maximized = state_ & GDK_WINDOW_STATE_MAXIMIZED;
+    const bool minimized = state_ & GDK_WINDOW_STATE_ICONIFIED;
+    switch (state) {
+    case TWindowState::wsMaximized:
+        if (maximized && !minimized) return;
+        gtk_window_maximize(window_);
+        break;
+    case TWindowState::wsMinimized:
+        if (minimized) return;
+        gtk_window_iconify(window_);
+        return;
+    case TWindowState::wsNormal:
+        if (!maximized && !minimized) return;
+        gtk_window_unmaximize(window_);
+        break;
+    }
+    gtk_window_deiconify(window_);
+    gtk_window_present(window_);
+}
+
+void GtkMainWindow::Close() { application_.Terminate(); }
+
+NativeWindow GtkMainWindow::Handle() const { return window_; }
+
+MovieControl& GtkMainWindow::CreateMovieControl(const std::vector<std::uint8_t>& /*controlData*/,
+                                                TShockwaveFlashFSCommand onFSCommand) {
+    control_ = std::make_unique<RuffleMovieControl>(PlayerFolder(), std::move(onFSCommand),
+                                                    application_);
+    gtk_container_add(GTK_CONTAINER(window_), control_->Widget());
+    return *control_;
+}
+
+void GtkMainWindow::Show() { gtk_widget_show_all(GTK_WIDGET(window_)); }
+
+gboolean GtkMainWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {
+    static_cast<GtkMainWindow*>(self)->Close();
+    return TRUE;  // the window stays until the loop has ended and its owner goes
+}
+
+gboolean GtkMainWindow::OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event,
+                                           gpointer self) noexcept {
+    static_cast<GtkMainWindow*>(self)->state_ = event->new_window_state;
+    return FALSE;
+}
+
+}  // namespace guide::gtk

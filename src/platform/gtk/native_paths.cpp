@@ -1,0 +1,56 @@
+#include "platform/gtk/native_paths.h"
+
+#include <system_error>
+
+#include "platform/gtk/player_files.h"
+#include "platform/text.h"
+#include "windows_paths.h"
+
+namespace guide::gtk {
+namespace {
+
+class NativeFileSystem final : public FileSystem {
+public:
+    explicit NativeFileSystem(const NativePaths& paths) : paths_(paths) {}
+
+    bool FileExists(const std::u16string& path) const override {
+        const auto found = paths_.Find(path);
+        std::error_code error;
+        return found && std::filesystem::is_regular_file(*found, error);
+    }
+
+private:
+    const NativePaths& paths_;
+};
+
+}  // namespace
+
+std::optional<std::filesystem::path> NativePaths::Find(const std::u16string& path) const {
+    if (!path.starts_with(programFolder_)) {
+        std::error_code error;
+        std::filesystem::path native(Utf16ToUtf8(path));
+        if (!std::filesystem::exists(native, error)) return std::nullopt;
+        return native;
+    }
+    const auto lookup = links_tool::LookUpBelow(std::filesystem::path(Utf16ToUtf8(programFolder_)),
+                                                std::u16string_view(path).substr(programFolder_.size()));
+    using Kind = links_tool::PathLookup::Kind;
+    if (lookup.kind != Kind::File && lookup.kind != Kind::Folder) return std::nullopt;
+    return lookup.host;
+}
+
+std::unique_ptr<FileSystem> CreateFileSystem(const NativePaths& paths) {
+    return std::make_unique<NativeFileSystem>(paths);
+}
+
+std::u16string ProgramFolderText(const std::optional<std::filesystem::path>& folder) {
+    std::error_code error;
+    std::filesystem::path absolute =
+        folder ? std::filesystem::absolute(*folder, error) : ExecutableFolder();
+    if (error) absolute = *folder;
+    std::string text = absolute.lexically_normal().string();
+    if (text.empty() || text.back() != '/') text += '/';
+    return Utf8ToUtf16(text);
+}
+
+}  // namespace guide::gtk

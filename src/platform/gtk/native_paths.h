@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace guide::gtk {
+
+// The paths the program builds are the program folder followed by a Windows path from the
+// link table. Below the folder they are judged as Windows would judge them: backslashes
+// separate, names match whatever their letter case. This finds where they are here.
+class NativePaths {
+public:
+    explicit NativePaths(std::u16string programFolder) : programFolder_(std::move(programFolder)) {}
+
+    // Where the path is on this machine, when it names a file or folder that exists.
+    std::optional<std::filesystem::path> Find(const std::u16string& path) const;
+
+private:
+    std::u16string programFolder_;
+};
+
+// The file test over those paths.
+std::unique_ptr<FileSystem> CreateFileSystem(const NativePaths& paths);
+
+// The program folder as the program uses it: FOLDER from the command line made absolute, or
+// the program's own folder; ending with "/".
+std::u16string ProgramFolderText(const std::optional<std::filesystem::path>& folder);
+
+}  // namespace guide::gtk

@@ -1,0 +1,274 @@
+#include "platform/gtk/ruffle_movie_control.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string_view>
+
+#include "platform/exception.h"
+#include "platform/gtk/nested_wait.h"
+#include "platform/text.h"
+
+// Our page and its script, compiled into the program.
+extern "C" void guide_page_register_resource();
+
+namespace guide::gtk {
+namespace {
+
+constexpr char kScheme[] = "guide";
+constexpr char kPageAddress[] = "guide://player/player.html";
+constexpr char kMessageHandler[] = "guide";
+// The player compiles its WebAssembly before it asks for the movie, which takes tens of
+// seconds on a slow machine; the movie then has 30 seconds to give its metadata.
+constexpr auto kPlayerStartLimit = std::chrono::seconds(180);
+constexpr auto kMetadataLimit = std::chrono::seconds(30);
+constexpr auto kScriptLimit = std::chrono::seconds(30);
+
+constexpr std::string_view kPagePrefix = "guide://player/";
+constexpr std::string_view kPlayerPrefix = "guide://player/ruffle/";
+constexpr std::string_view kMoviePrefix = "guide://player/movie/";
+constexpr char kResourceFolder[] = "/guide/page/";
+
+const char* MimeType(std::string_view name) {
+    auto endsWith = [&](std::string_view suffix) {
+        return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+    };
+    if (endsWith(".html")) return "text/html";
+    if (endsWith(".js")) return "text/javascript";
+    if (endsWith(".wasm")) return "application/wasm";
+    if (endsWith(".swf")) return "application/x-shockwave-flash";
+    return "application/octet-stream";
+}
+
+// A plain file name: the player's folder holds no subfolders, so nothing else is served.
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos && name != "." &&
+           name != "..";
+}
+
+std::string JsonText(const std::u16string& text) {
+    std::string out = "\"";
+    for (char c : Utf16ToUtf8(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::u16string StringProperty(JSCValue* object, const char* name) {
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    char* text = jsc_value_to_string(value);
+    std::u16string result = Utf8ToUtf16(text ? text : "");
+    g_free(text);
+    g_object_unref(value);
+    return result;
+}
+
+void FinishWithFile(WebKitURISchemeRequest* request, const std::filesystem::path& path,
+                    const char* mimeType) {
+    GFile* file = g_file_new_for_path(path.c_str());
+    GError* error = nullptr;
+    GFileInputStream* stream = g_file_read(file, nullptr, &error);
+    g_object_unref(file);
+    if (!stream) {
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    webkit_uri_scheme_request_finish(request, G_INPUT_STREAM(stream),
+                                     sizeError ? -1 : static_cast<gint64>(size), mimeType);
+    g_object_unref(stream);
+}
+
+void FinishWithResource(WebKitURISchemeRequest* request, std::string_view name) {
+    const std::string path = kResourceFolder + std::string(name);
+    GError* error = nullptr;
+    GInputStream* stream =
+        g_resources_open_stream(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
+    if (!stream) {
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    webkit_uri_scheme_request_finish(request, stream, -1, MimeType(name));
+    g_object_unref(stream);
+}
+
+void FinishNotFound(WebKitURISchemeRequest* request) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+}
+
+struct ScriptRun {
+    NestedWait wait;
+    std::optional<std::u16string> failure;
+};
+
+void OnScriptFinished(GObject* view, GAsyncResult* result, gpointer data) {
+    auto* run = static_cast<ScriptRun*>(data);
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value) g_object_unref(value);
+    if (error) {
+        run->failure = Utf8ToUtf16(error->message);
+        g_error_free(error);
+    }
+    run->wait.Finish();
+}
+
+}  // namespace
+
+RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
+                                       TShockwaveFlashFSCommand onFSCommand,
+                                       Application& application)
+    : playerFolder_(std::move(playerFolder)),
+      onFSCommand_(std::move(onFSCommand)),
+      application_(application),
+      // Ephemeral: the program writes nothing, not even the web view's caches.
+      context_(webkit_web_context_new_ephemeral()),
+      scripts_(webkit_user_content_manager_new()) {
+    static const bool pageRegistered = (guide_page_register_resource(), true);
+    (void)pageRegistered;
+    // The player refuses to start without a language tag it understands ("C" is none).
+    const char* const languages[] = {"ru-RU", "en-US", nullptr};
+    webkit_web_context_set_preferred_languages(context_, languages);
+    webkit_web_context_register_uri_scheme(context_, kScheme, OnSchemeRequest, this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+    webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+
+    g_signal_connect(scripts_, "script-message-received::guide", G_CALLBACK(OnScriptMessage),
+                     this);
+    webkit_user_content_manager_register_script_message_handler(scripts_, kMessageHandler);
+
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
+                                         "user-content-manager", scripts_, nullptr));
+    g_object_ref_sink(view_);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
+}
+
+RuffleMovieControl::~RuffleMovieControl() {
+    g_signal_handlers_disconnect_by_data(scripts_, this);
+    webkit_user_content_manager_unregister_script_message_handler(scripts_, kMessageHandler);
+    gtk_widget_destroy(GTK_WIDGET(view_));
+    g_object_unref(view_);
+    g_object_unref(scripts_);
+    g_object_unref(context_);
+}
+
+void RuffleMovieControl::SetMovie(const std::u16string& path) {
+    moviePath_ = path;
+    movieRequested_ = false;
+    frames_.reset();
+    loadFailure_.reset();
+    webkit_web_view_load_uri(view_, kPageAddress);
+}
+
+std::int32_t RuffleMovieControl::TotalFrames() {
+    if (!frames_ && !loadFailure_) {
+        NestedWait wait;
+        metadataWait_ = &wait;
+        const bool answered = wait.Run(movieRequested_ ? kMetadataLimit : kPlayerStartLimit);
+        metadataWait_ = nullptr;
+        if (!answered) {
+            RefuseMovie(movieRequested_ ? u"плеер не сообщил сведений о ролике за 30 секунд"
+                                        : u"плеер не запустился");
+        }
+    }
+    if (loadFailure_) RefuseMovie(*loadFailure_);
+    return *frames_;
+}
+
+void RuffleMovieControl::SetBackgroundColor(std::int32_t colour) {
+    RunScript("guide.setBackgroundColor(" + std::to_string(colour) + ")");
+}
+
+void RuffleMovieControl::SetMenu(bool enabled) {
+    RunScript(std::string("guide.setMenu(") + (enabled ? "true" : "false") + ")");
+}
+
+void RuffleMovieControl::SetScale(const std::u16string& mode) {
+    RunScript("guide.setScale(" + JsonText(mode) + ")");
+}
+
+void RuffleMovieControl::RunScript(const std::string& script) {
+    ScriptRun run;
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        OnScriptFinished, &run);
+    if (!run.wait.Run(kScriptLimit)) {
+        throw Exception(u"Плеер не ответил за 30 секунд");
+    }
+    if (run.failure) throw Exception(*run.failure);
+}
+
+void RuffleMovieControl::RefuseMovie(const std::u16string& reason) const {
+    throw Exception(u"Не удалось загрузить ролик \"" + moviePath_ + u"\": " + reason);
+}
+
+void RuffleMovieControl::OnSchemeRequest(WebKitURISchemeRequest* request, gpointer self) noexcept {
+    static_cast<RuffleMovieControl*>(self)->Serve(request);
+}
+
+void RuffleMovieControl::Serve(WebKitURISchemeRequest* request) {
+    const std::string_view path = webkit_uri_scheme_request_get_uri(request);
+    if (path.starts_with(kPlayerPrefix) && IsPlainName(path.substr(kPlayerPrefix.size()))) {
+        const std::string_view name = path.substr(kPlayerPrefix.size());
+        FinishWithFile(request, playerFolder_ / name, MimeType(name));
+    } else if (path.starts_with(kMoviePrefix)) {
+        movieRequested_ = true;
+        if (metadataWait_) metadataWait_->Restart(kMetadataLimit);
+        FinishWithFile(request, std::filesystem::path(Utf16ToUtf8(moviePath_)),
+                       MimeType(".swf"));
+    } else if (path.starts_with(kPagePrefix) && IsPlainName(path.substr(kPagePrefix.size()))) {
+        FinishWithResource(request, path.substr(kPagePrefix.size()));
+    } else {
+        FinishNotFound(request);
+    }
+}
+
+void RuffleMovieControl::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                         gpointer self) noexcept {
+    auto* control = static_cast<RuffleMovieControl*>(self);
+    try {
+        control->Receive(webkit_javascript_result_get_js_value(result));
+    } catch (...) {
+        control->application_.HandleException(std::current_exception());
+    }
+}
+
+// The page's news: a command of the movie, the movie's metadata, or the player's failure.
+void RuffleMovieControl::Receive(JSCValue* message) {
+    const std::u16string type = StringProperty(message, "type");
+    if (type == u"fscommand") {
+        onFSCommand_(*this, StringProperty(message, "command"), StringProperty(message, "args"));
+        return;
+    }
+    if (type == u"metadata") {
+        JSCValue* frames = jsc_value_object_get_property(message, "frames");
+        frames_ = jsc_value_to_int32(frames);
+        g_object_unref(frames);
+    } else if (type == u"error") {
+        loadFailure_ = StringProperty(message, "reason");
+    } else {
+        return;
+    }
+    if (metadataWait_) metadataWait_->Finish();
+}
+
+gboolean RuffleMovieControl::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                           WebKitHitTestResult*, gpointer) noexcept {
+    return TRUE;  // the web view's own menu (reload, back) is no part of the movie
+}
+
+}  // namespace guide::gtk

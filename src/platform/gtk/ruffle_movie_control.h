@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/movie_control.h"
+
+namespace guide::gtk {
+
+// The movie control of this edition: a web view showing a page of ours, served through the
+// program's own URI scheme, on which the open-source player plays the movie. Commands come
+// from the page as script messages; the control's properties are set by running script in
+// it. Each of those waits for the page's answer in a nested loop, as a control's property
+// call would wait, so the movie's further commands are dispatched meanwhile.
+class NestedWait;
+
+class RuffleMovieControl final : public MovieControl {
+public:
+    RuffleMovieControl(std::filesystem::path playerFolder, TShockwaveFlashFSCommand onFSCommand,
+                       Application& application);
+    ~RuffleMovieControl() override;
+    RuffleMovieControl(const RuffleMovieControl&) = delete;
+    RuffleMovieControl& operator=(const RuffleMovieControl&) = delete;
+
+    void SetMovie(const std::u16string& path) override;
+    // Waits for the movie's metadata, at most 30 seconds once the player has asked for the
+    // movie; a movie that cannot be loaded, or says nothing in that time, is refused with the
+    // player's reason.
+    std::int32_t TotalFrames() override;
+    void SetBackgroundColor(std::int32_t colour) override;
+    void SetMenu(bool enabled) override;
+    void SetScale(const std::u16string& mode) override;
+
+    GtkWidget* Widget() const noexcept { return GTK_WIDGET(view_); }
+
+private:
+    static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer self) noexcept;
+    static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                gpointer self) noexcept;
+    static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                  WebKitHitTestResult*, gpointer) noexcept;
+
+    void Serve(WebKitURISchemeRequest* request);
+    void Receive(JSCValue* message);
+    void RunScript(const std::string& script);
+    [[noreturn]] void RefuseMovie(const std::u16string& reason) const;
+
+    std::filesystem::path playerFolder_;
+    TShockwaveFlashFSCommand onFSCommand_;
+    Application& application_;
+    WebKitWebContext* context_;
+    WebKitUserContentManager* scripts_;
+    WebKitWebView* view_;
+
+    std::u16string moviePath_;
+    bool movieRequested_ = false;
+    std::optional<std::int32_t> frames_;
+    std::optional<std::u16string> loadFailure_;
+    NestedWait* metadataWait_ = nullptr;
+};
+
+}  // namespace guide::gtk
