@@ -21,7 +21,6 @@ constexpr char kMessageHandler[] = "guide";
 // seconds on a slow machine; the movie then has 30 seconds to give its metadata.
 constexpr auto kPlayerStartLimit = std::chrono::seconds(180);
 constexpr auto kMetadataLimit = std::chrono::seconds(30);
-constexpr auto kScriptLimit = std::chrono::seconds(30);
 
 constexpr std::string_view kPagePrefix = "guide://player/";
 constexpr std::string_view kPlayerPrefix = "guide://player/ruffle/";
@@ -109,24 +108,6 @@ void FinishNotFound(WebKitURISchemeRequest* request) {
     g_error_free(error);
 }
 
-struct ScriptRun {
-    NestedWait wait;
-    std::optional<std::u16string> failure;
-};
-
-void OnScriptFinished(GObject* view, GAsyncResult* result, gpointer data) {
-    auto* run = static_cast<ScriptRun*>(data);
-    GError* error = nullptr;
-    JSCValue* value =
-        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    if (value) g_object_unref(value);
-    if (error) {
-        run->failure = Utf8ToUtf16(error->message);
-        g_error_free(error);
-    }
-    run->wait.Finish();
-}
-
 }  // namespace
 
 RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
@@ -137,7 +118,8 @@ RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
       application_(application),
       // Ephemeral: the program writes nothing, not even the web view's caches.
       context_(webkit_web_context_new_ephemeral()),
-      scripts_(webkit_user_content_manager_new()) {
+      scripts_(webkit_user_content_manager_new()),
+      cancellable_(g_cancellable_new()) {
     static const bool pageRegistered = (guide_page_register_resource(), true);
     (void)pageRegistered;
     // The player refuses to start without a language tag it understands ("C" is none).
@@ -159,6 +141,8 @@ RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
 }
 
 RuffleMovieControl::~RuffleMovieControl() {
+    g_cancellable_cancel(cancellable_);
+    g_object_unref(cancellable_);
     g_signal_handlers_disconnect_by_data(scripts_, this);
     webkit_user_content_manager_unregister_script_message_handler(scripts_, kMessageHandler);
     gtk_widget_destroy(GTK_WIDGET(view_));
@@ -203,13 +187,24 @@ void RuffleMovieControl::SetScale(const std::u16string& mode) {
 }
 
 void RuffleMovieControl::RunScript(const std::string& script) {
-    ScriptRun run;
-    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
-                                        OnScriptFinished, &run);
-    if (!run.wait.Run(kScriptLimit)) {
-        throw Exception(u"Плеер не ответил за 30 секунд");
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr,
+                                        cancellable_, OnScriptFinished, this);
+}
+
+void RuffleMovieControl::OnScriptFinished(GObject* view, GAsyncResult* result,
+                                          gpointer self) noexcept {
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value) g_object_unref(value);
+    if (!error) return;
+    // Cancelled: the control has gone.
+    if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+        auto* control = static_cast<RuffleMovieControl*>(self);
+        control->application_.HandleException(
+            std::make_exception_ptr(Exception(Utf8ToUtf16(error->message))));
     }
-    if (run.failure) throw Exception(*run.failure);
+    g_error_free(error);
 }
 
 void RuffleMovieControl::RefuseMovie(const std::u16string& reason) const {

@@ -15,8 +15,8 @@ namespace guide::gtk {
 // The movie control of this edition: a web view showing a page of ours, served through the
 // program's own URI scheme, on which the open-source player plays the movie. Commands come
 // from the page as script messages; the control's properties are set by running script in
-// it. Each of those waits for the page's answer in a nested loop, as a control's property
-// call would wait, so the movie's further commands are dispatched meanwhile.
+// it, in the order they are set; a script the page refuses is shown by the application's
+// exception handler once the page has answered.
 class NestedWait;
 
 class RuffleMovieControl final : public MovieControl {
@@ -42,6 +42,7 @@ private:
     static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer self) noexcept;
     static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                 gpointer self) noexcept;
+    static void OnScriptFinished(GObject* view, GAsyncResult* result, gpointer self) noexcept;
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
                                   WebKitHitTestResult*, gpointer) noexcept;
 
@@ -55,6 +56,7 @@ private:
     Application& application_;
     WebKitWebContext* context_;
     WebKitUserContentManager* scripts_;
+    GCancellable* cancellable_;
     WebKitWebView* view_;
 
     std::u16string moviePath_;

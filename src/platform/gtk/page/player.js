@@ -51,7 +51,7 @@ const guide = (() => {
             const body = player.shadowRoot.getElementById("panic-body");
             if (!body) return;
             watcher.disconnect();
-            const lines = body.innerText.split("\n").map((line) => line.trim());
+            const lines = Array.from(body.querySelectorAll("p"), (line) => line.textContent.trim());
             post({type: "error", reason: lines.filter((line) => line).join(" ")});
         });
         watcher.observe(player.shadowRoot, {childList: true, subtree: true});
