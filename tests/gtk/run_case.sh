@@ -8,13 +8,13 @@
 # boxes and commands and answers the boxes, CASE the case folder, MOVIE the case's main.swf,
 # WORK a scratch folder. The case folder holds program/ (the guide's files), expected.log and
 # optionally case.conf: "player=missing" runs a copy of the program without its player;
-# "close-after=N" closes the window once N boxes are answered. Default applications are
-# loggers of ours (a private set of XDG folders), so each shell call lands in shell.log.
+# "close-after=N" closes the window once N boxes are answered. The default applications are
+# a logger of ours, so each shell call lands in shell.log.
 set -euo pipefail
 guide=$1 observer=$2 case=$3 movie=$4 work=$5
 
 rm -rf "$work"
-mkdir -p "$work/home" "$work/xdg/data/applications" "$work/xdg/config"
+mkdir -p "$work"
 if [[ -d $case/program ]]; then cp -r "$case/program" "$work/program"; else mkdir "$work/program"; fi
 [[ $movie == none ]] || cp "$movie" "$work/program/main.swf"
 
@@ -33,42 +33,16 @@ if [[ $player == missing ]]; then
     guide=$work/bin/guide
 fi
 
-# The shell's default applications: one logger for web addresses, folders and files.
-cat >"$work/logger.sh" <<'LOGGER'
-#!/bin/sh
-printf 'open %s (working folder %s)\n' "$*" "$PWD" >>"$GUIDE_SHELL_LOG"
-LOGGER
-chmod +x "$work/logger.sh"
-cat >"$work/xdg/data/applications/guide-logger.desktop" <<DESKTOP
-[Desktop Entry]
-Type=Application
-Name=Logger
-Exec=$work/logger.sh %u
-MimeType=x-scheme-handler/http;x-scheme-handler/https;inode/directory;text/plain;
-DESKTOP
-cat >"$work/xdg/config/mimeapps.list" <<'MIMEAPPS'
-[Default Applications]
-x-scheme-handler/http=guide-logger.desktop
-x-scheme-handler/https=guide-logger.desktop
-inode/directory=guide-logger.desktop
-text/plain=guide-logger.desktop
-MIMEAPPS
-
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-read -r -t 20 -u "$display_fd" number
+source "$(dirname "$0")/recording_shell.sh"
+recording_shell "$work"
+private_display
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 
 : >"$work/events.log"
-: >"$work/shell.log"
 status=0
 cd "$work"
-HOME=$work/home XDG_DATA_HOME=$work/xdg/data XDG_CONFIG_HOME=$work/xdg/config \
-XDG_CONFIG_DIRS=$work/xdg/config XDG_DATA_DIRS=$work/xdg/data:/usr/share \
-DISPLAY=:$number GTK_MODULES=$observer GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
+GTK_MODULES=$observer GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
 GUIDE_OBSERVER_LOG=$work/events.log GUIDE_OBSERVER_CLOSE_AFTER=$close_after \
-GUIDE_SHELL_LOG=$work/shell.log \
     timeout 240 "$guide" "$work/program" 2>"$work/stderr.log" || status=$?
 sleep 0.5  # the loggers are started, not waited for
 
