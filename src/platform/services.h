@@ -26,7 +26,8 @@ struct PlatformServices {
     // The running executable's folder, ending with a backslash: every file the program touches
     // is addressed by plain concatenation onto it.
     std::u16string programFolder;
-    // The player's own page, for the edition that plays with another player.
+    // Where the missing-player message sends the user: an edition that plays with another
+    // player names that player's page.
     std::u16string playerPage = FlashDownloadPage;
 };
 

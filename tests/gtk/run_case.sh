@@ -8,7 +8,8 @@
 # boxes and commands and answers the boxes, CASE the case folder, MOVIE the case's main.swf,
 # WORK a scratch folder. The case folder holds program/ (the guide's files), expected.log and
 # optionally case.conf: "player=missing" runs a copy of the program without its player;
-# "close-after=N" closes the window once N boxes are answered. The default applications are
+# "close-after=N" closes the window once N boxes are answered; "movie-name=NAME" stores the
+# movie under another name (Windows finds main.swf whatever its letter case). The default applications are
 # a logger of ours, so each shell call lands in shell.log.
 set -euo pipefail
 guide=$1 observer=$2 case=$3 movie=$4 work=$5
@@ -16,17 +17,17 @@ guide=$1 observer=$2 case=$3 movie=$4 work=$5
 rm -rf "$work"
 mkdir -p "$work"
 if [[ -d $case/program ]]; then cp -r "$case/program" "$work/program"; else mkdir "$work/program"; fi
-[[ $movie == none ]] || cp "$movie" "$work/program/main.swf"
-
-player=present close_after=-1
+player=present close_after=-1 movie_name=main.swf
 if [[ -f $case/case.conf ]]; then
     while IFS='=' read -r key value; do
         case $key in
             player) player=$value ;;
             close-after) close_after=$value ;;
+            movie-name) movie_name=$value ;;
         esac
     done <"$case/case.conf"
 fi
+[[ $movie == none ]] || cp "$movie" "$work/program/$movie_name"
 if [[ $player == missing ]]; then
     mkdir -p "$work/bin"
     cp "$guide" "$work/bin/guide"

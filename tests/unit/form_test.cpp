@@ -147,6 +147,40 @@ TEST(FormTeardown, TheControlGoesBeforeTheDocumentConnections) {
     EXPECT_EQ(platform.automation.live["Document"], 0);
 }
 
+// An edition that plays with another player names that player's page.
+TEST_F(Form, MissingPlayerNamesThePlatformsPlayerPage) {
+    platform.services.playerPage = u"https://player.example/";
+    const Log log = Create();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[3], "box: Плеер Shockwave Flash отсутствует в системе\n\rперейдите по адресу "
+                      "https://player.example/");
+    EXPECT_EQ(log[4], "shell open https://player.example/ params=<none> dir=<none> show=1 owner=main");
+}
+
+// A platform's own document search takes the links with a search text; automation is not
+// asked for.
+TEST(FormWithDocumentSearch, LinkWithASearchTextGoesToThePlatformsSearch) {
+    struct RecordingSearch final : DocumentSearch {
+        void SearchInWordDocument(const std::u16string& path, const std::u16string& text) override {
+            searches.push_back(path + u" | " + text);
+        }
+        std::vector<std::u16string> searches;
+    } search;
+    FakePlatform platform;
+    FakeMainWindow window{platform.log, kApplicationTitle};
+    TForm1 form{window, platform.application, platform.services, &search};
+    platform.files.files = {u"C:\\Guide\\ident.xml"};
+    platform.xml.documents[u"C:\\Guide\\ident.xml"] = Element(
+        {}, {Element({}, {Element({{u"arg", u"k"}, {u"file", u"a.doc"}, {u"dir", u"docs"},
+                                   {u"find", u"Глава"}})})});
+    platform.registry.granted[kFlashClassKey] = {0x20019};
+    form.FormCreate();
+    platform.log.clear();
+    window.Raise(u"exec", u"k");
+    EXPECT_EQ(search.searches, std::vector<std::u16string>{u"C:\\Guide\\docs\\a.doc | Глава"});
+    EXPECT_EQ(platform.log, Log{});
+}
+
 class Startup : public ::testing::Test {
 protected:
     FakePlatform platform;

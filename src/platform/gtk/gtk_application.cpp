@@ -9,7 +9,7 @@
 namespace guide::gtk {
 
 void GtkGuideApplication::Initialize() {
-    if (!gtk_init_check(nullptr, nullptr)) throw Exception(u"Cannot open the display");
+    if (!gtk_init_check(nullptr, nullptr)) throw Exception(u"Нет доступа к дисплею");
 }
 
 void GtkGuideApplication::SetTitle(const std::u16string& title) {

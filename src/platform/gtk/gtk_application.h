@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/gtk/native_paths.h"
 #include "platform/message_boxes.h"
 
 namespace guide::gtk {
@@ -14,6 +15,9 @@ namespace guide::gtk {
 // until the outermost loop reads it.
 class GtkGuideApplication final : public Application {
 public:
+    // The movie and the files of the guide are found through paths.
+    explicit GtkGuideApplication(const NativePaths& paths) : paths_(paths) {}
+
     void Initialize() override;
     void SetTitle(const std::u16string& title) override;
     std::unique_ptr<MainWindow> CreateMainWindow(const std::u16string& caption) override;
@@ -22,6 +26,7 @@ public:
     void HandleException(std::exception_ptr failure) noexcept override;
 
     const std::u16string& Title() const noexcept { return title_; }
+    const NativePaths& Paths() const noexcept { return paths_; }
     // The window message boxes stand over, once there is one.
     GtkWindow* MainGtkWindow() const noexcept { return mainWindow_; }
     void MainWindowDestroyed() noexcept { mainWindow_ = nullptr; }
@@ -30,6 +35,7 @@ public:
     void SetMessageBoxes(MessageBoxes& boxes) noexcept { boxes_ = &boxes; }
 
 private:
+    const NativePaths& paths_;
     std::u16string title_;
     GtkWindow* mainWindow_ = nullptr;
     MessageBoxes* boxes_ = nullptr;

@@ -76,8 +76,8 @@ NativeWindow GtkMainWindow::Handle() const { return window_; }
 
 MovieControl& GtkMainWindow::CreateMovieControl(const std::vector<std::uint8_t>& /*controlData*/,
                                                 TShockwaveFlashFSCommand onFSCommand) {
-    control_ = std::make_unique<RuffleMovieControl>(PlayerFolder(), std::move(onFSCommand),
-                                                    application_);
+    control_ = std::make_unique<RuffleMovieControl>(PlayerFolder(), application_.Paths(),
+                                                    std::move(onFSCommand), application_);
     gtk_container_add(GTK_CONTAINER(window_), control_->Widget());
     return *control_;
 }

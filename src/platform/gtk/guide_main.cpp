@@ -38,19 +38,19 @@ int main(int argc, char** argv) {
     std::optional<std::filesystem::path> folder;
     if (argc == 2) folder = std::filesystem::path(argv[1]);
 
-    gtk::GtkGuideApplication application;
+    const std::u16string programFolder = gtk::ProgramFolderText(folder);
+    const gtk::NativePaths paths(programFolder);
+    gtk::GtkGuideApplication application(paths);
     try {
-        const gtk::NativePaths paths(gtk::ProgramFolderText(folder));
         const auto registry = gtk::CreatePlayerRegistry(gtk::PlayerFolder());
         const auto shell = gtk::CreateShell(paths);
         const auto messages = gtk::CreateMessageBoxes(application);
         application.SetMessageBoxes(*messages);
         const auto files = gtk::CreateFileSystem(paths);
-        const auto xml = CreateXmlParser();
+        const auto xml = gtk::CreateXmlParser(paths);
         NoAutomation automation;
-        PlatformServices platform{*registry, *shell,     *messages,
-                                  *files,    *xml,       automation,
-                                  gtk::ProgramFolderText(folder), kPlayerPage};
+        PlatformServices platform{*registry, *shell, *messages,   *files,
+                                  *xml,      automation, programFolder, kPlayerPage};
         // The document search of this edition.
         gtk::PlaceholderDocumentSearch documentSearch(*messages);
         return RunGuide(application, platform, &documentSearch);

@@ -23,6 +23,21 @@ private:
     const NativePaths& paths_;
 };
 
+class NativeXmlParser final : public XmlParser {
+public:
+    explicit NativeXmlParser(const NativePaths& paths)
+        : paths_(paths), parser_(guide::CreateXmlParser()) {}
+
+    std::unique_ptr<XmlDocument> Load(const std::u16string& path) override {
+        const auto found = paths_.Find(path);
+        return parser_->Load(found ? Utf8ToUtf16(found->string()) : path);
+    }
+
+private:
+    const NativePaths& paths_;
+    std::unique_ptr<XmlParser> parser_;
+};
+
 }  // namespace
 
 std::optional<std::filesystem::path> NativePaths::Find(const std::u16string& path) const {
@@ -41,6 +56,10 @@ std::optional<std::filesystem::path> NativePaths::Find(const std::u16string& pat
 
 std::unique_ptr<FileSystem> CreateFileSystem(const NativePaths& paths) {
     return std::make_unique<NativeFileSystem>(paths);
+}
+
+std::unique_ptr<XmlParser> CreateXmlParser(const NativePaths& paths) {
+    return std::make_unique<NativeXmlParser>(paths);
 }
 
 std::u16string ProgramFolderText(const std::optional<std::filesystem::path>& folder) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/xml.h"
 
 namespace guide::gtk {
 
@@ -25,6 +26,9 @@ private:
 
 // The file test over those paths.
 std::unique_ptr<FileSystem> CreateFileSystem(const NativePaths& paths);
+
+// The platform's parser, loading the file the path names here.
+std::unique_ptr<XmlParser> CreateXmlParser(const NativePaths& paths);
 
 // The program folder as the program uses it: FOLDER from the command line made absolute, or
 // the program's own folder; ending with "/".

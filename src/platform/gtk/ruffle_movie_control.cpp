@@ -111,9 +111,11 @@ void FinishNotFound(WebKitURISchemeRequest* request) {
 }  // namespace
 
 RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
+                                       const NativePaths& paths,
                                        TShockwaveFlashFSCommand onFSCommand,
                                        Application& application)
     : playerFolder_(std::move(playerFolder)),
+      paths_(paths),
       onFSCommand_(std::move(onFSCommand)),
       application_(application),
       // Ephemeral: the program writes nothing, not even the web view's caches.
@@ -138,6 +140,7 @@ RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
                                          "user-content-manager", scripts_, nullptr));
     g_object_ref_sink(view_);
     g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
 }
 
 RuffleMovieControl::~RuffleMovieControl() {
@@ -223,7 +226,8 @@ void RuffleMovieControl::Serve(WebKitURISchemeRequest* request) {
     } else if (path.starts_with(kMoviePrefix)) {
         movieRequested_ = true;
         if (metadataWait_) metadataWait_->Restart(kMetadataLimit);
-        FinishWithFile(request, std::filesystem::path(Utf16ToUtf8(moviePath_)),
+        const auto movie = paths_.Find(moviePath_);
+        FinishWithFile(request, movie.value_or(std::filesystem::path(Utf16ToUtf8(moviePath_))),
                        MimeType(".swf"));
     } else if (path.starts_with(kPagePrefix) && IsPlainName(path.substr(kPagePrefix.size()))) {
         FinishWithResource(request, path.substr(kPagePrefix.size()));
@@ -259,6 +263,18 @@ void RuffleMovieControl::Receive(JSCValue* message) {
         return;
     }
     if (metadataWait_) metadataWait_->Finish();
+}
+
+gboolean RuffleMovieControl::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                            WebKitPolicyDecisionType type, gpointer) noexcept {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const std::string_view uri =
+        webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    // The view shows our page and nothing else: links go through the program's shell.
+    if (uri != kPageAddress) webkit_policy_decision_ignore(decision);
+    return uri != kPageAddress;
 }
 
 gboolean RuffleMovieControl::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/gtk/native_paths.h"
 #include "platform/movie_control.h"
 
 namespace guide::gtk {
@@ -21,8 +22,9 @@ class NestedWait;
 
 class RuffleMovieControl final : public MovieControl {
 public:
-    RuffleMovieControl(std::filesystem::path playerFolder, TShockwaveFlashFSCommand onFSCommand,
-                       Application& application);
+    // The movie is looked for through paths, as the guide's other files are.
+    RuffleMovieControl(std::filesystem::path playerFolder, const NativePaths& paths,
+                       TShockwaveFlashFSCommand onFSCommand, Application& application);
     ~RuffleMovieControl() override;
     RuffleMovieControl(const RuffleMovieControl&) = delete;
     RuffleMovieControl& operator=(const RuffleMovieControl&) = delete;
@@ -43,6 +45,8 @@ private:
     static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                 gpointer self) noexcept;
     static void OnScriptFinished(GObject* view, GAsyncResult* result, gpointer self) noexcept;
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer) noexcept;
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
                                   WebKitHitTestResult*, gpointer) noexcept;
 
@@ -52,6 +56,7 @@ private:
     [[noreturn]] void RefuseMovie(const std::u16string& reason) const;
 
     std::filesystem::path playerFolder_;
+    const NativePaths& paths_;
     TShockwaveFlashFSCommand onFSCommand_;
     Application& application_;
     WebKitWebContext* context_;
