@@ -4,7 +4,7 @@
 
 #include "platform/gtk/player_files.h"
 #include "platform/text.h"
-#include "windows_paths.h"
+#include "platform/windows_path_model.h"
 
 namespace guide::gtk {
 namespace {
@@ -40,18 +40,18 @@ private:
 
 }  // namespace
 
+NativePaths::NativePaths(std::u16string programFolder)
+    : programFolder_(std::move(programFolder)), listing_(CreateFolderListing()) {}
+
+NativePaths::~NativePaths() = default;
+
 std::optional<std::filesystem::path> NativePaths::Find(const std::u16string& path) const {
-    if (!path.starts_with(programFolder_)) {
-        std::error_code error;
-        std::filesystem::path native(Utf16ToUtf8(path));
-        if (!std::filesystem::exists(native, error)) return std::nullopt;
-        return native;
-    }
-    const auto lookup = links_tool::LookUpBelow(std::filesystem::path(Utf16ToUtf8(programFolder_)),
-                                                std::u16string_view(path).substr(programFolder_.size()));
-    using Kind = links_tool::PathLookup::Kind;
-    if (lookup.kind != Kind::File && lookup.kind != Kind::Folder) return std::nullopt;
-    return lookup.host;
+    // A model of its own for every lookup: the guide's files may change between commands.
+    const WindowsPathModel model(programFolder_, *listing_);
+    const FoundPath found = model.Find(path);
+    if (found.kind != FoundPath::Kind::File && found.kind != FoundPath::Kind::Folder)
+        return std::nullopt;
+    return std::filesystem::path(Utf16ToUtf8(found.native));
 }
 
 std::unique_ptr<FileSystem> CreateFileSystem(const NativePaths& paths) {

@@ -6,22 +6,27 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/folder_listing.h"
 #include "platform/xml.h"
 
 namespace guide::gtk {
 
 // The paths the program builds are the program folder followed by a Windows path from the
-// link table. Below the folder they are judged as Windows would judge them: backslashes
-// separate, names match whatever their letter case. This finds where they are here.
+// link table. They are judged by the shared Windows path model, as Windows would judge them:
+// backslashes separate, names match whatever their letter case. This finds where they are.
 class NativePaths {
 public:
-    explicit NativePaths(std::u16string programFolder) : programFolder_(std::move(programFolder)) {}
+    explicit NativePaths(std::u16string programFolder);
+    ~NativePaths();
+    NativePaths(const NativePaths&) = delete;
+    NativePaths& operator=(const NativePaths&) = delete;
 
     // Where the path is on this machine, when it names a file or folder that exists.
     std::optional<std::filesystem::path> Find(const std::u16string& path) const;
 
 private:
     std::u16string programFolder_;
+    std::unique_ptr<FolderListing> listing_;
 };
 
 // The file test over those paths.
