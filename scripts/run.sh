@@ -3,15 +3,18 @@
 #
 #   bash scripts/run.sh [--windows] [--arch i686|x86_64] [--stand-in]
 #
-#   --windows        the Windows program under Wine (what a bare run does today)
+#   (no option)      the Linux edition on the demo guide, playing the demo movie with its
+#                    open-source player (scripts/run-linux.sh)
+#   --windows        the Windows program under Wine
 #   --arch ARCH      i686, the shipping 32-bit program (the default), or x86_64
 #   --stand-in       with the stand-in movie control of the end-to-end tests, which plays
 #                    demo/standin-movie.txt (copied in as main.swf) as a short script of
 #                    commands; without it the program runs as every machine sees it today:
 #                    the movie player is not installed, so it says where to get it
 #
-# With a display the program opens there; without one it runs on a private X server and
-# the box answerer presses OK on its message boxes. Wine's files stay in the build folder.
+# With a display the program opens there; without one it runs on a private X server: the
+# Linux edition's buttons are clicked in turn, the Windows program's boxes answered. Wine's
+# files stay in the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -20,7 +23,7 @@ usage() {
     echo "usage: bash scripts/run.sh [--windows] [--arch i686|x86_64] [--stand-in]" >&2
     exit 2
 }
-edition=windows
+edition=linux
 arch=
 stand_in=no
 while (($#)); do
@@ -126,7 +129,9 @@ finish_windows() {
     [[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null || true
 }
 
-bash scripts/setup.sh
 case $edition in
-    windows) run_windows ;;
+    linux)
+        [[ -z $arch && $stand_in == no ]] || usage
+        exec bash scripts/run-linux.sh ;;
+    windows) bash scripts/setup.sh; run_windows ;;
 esac
