@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Linux edition and runs it on the demo guide (what a bare scripts/run.sh does):
-# demo/ with the movie built from demo/main.swf.txt. With a display it opens there. Without one it runs on a private X
-# server: each button of the movie is clicked in turn, the message boxes are answered, and
-# what happened is printed (the movie's commands, the boxes, the shell's calls, which go to
-# a logger of ours instead of the browser and the file manager).
+# demo/ with the movie built from demo/main.swf.txt. With a display it opens there. Without
+# one it runs on a private X server: each button of the movie is clicked in turn, the message
+# boxes are answered, and what happened is printed (the movie's commands, the boxes, the
+# shell's calls, which go to a logger of ours instead of the browser and the file manager).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
