@@ -28,9 +28,10 @@ public:
     explicit NativeXmlParser(const NativePaths& paths)
         : paths_(paths), parser_(guide::CreateXmlParser()) {}
 
-    std::unique_ptr<XmlDocument> Load(const std::u16string& path) override {
+    void Read(const std::u16string& path,
+              const std::function<WalkStep(const XmlElement&)>& visit) override {
         const auto found = paths_.Find(path);
-        return parser_->Load(found ? Utf8ToUtf16(found->string()) : path);
+        parser_->Read(found ? Utf8ToUtf16(found->string()) : path, visit);
     }
 
 private:
