@@ -82,6 +82,8 @@ MovieControl& GtkMainWindow::CreateMovieControl(const std::vector<std::uint8_t>&
     return *control_;
 }
 
+void GtkMainWindow::DestroyMovieControl() { control_.reset(); }
+
 void GtkMainWindow::Show() { gtk_widget_show_all(GTK_WIDGET(window_)); }
 
 gboolean GtkMainWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {

@@ -29,6 +29,7 @@ public:
     NativeWindow Handle() const override;
     MovieControl& CreateMovieControl(const std::vector<std::uint8_t>& controlData,
                                      TShockwaveFlashFSCommand onFSCommand) override;
+    void DestroyMovieControl() override;
 
     GtkWindow* Widget() const noexcept { return window_; }
     void Show();
