@@ -15,6 +15,7 @@ CONTROL_FAIL=no       # yes: the registered control cannot be created
 FOLDER=guide          # the program folder, under C:\
 HOLD_BOXES=no         # yes: boxes stay open until a "while-box" step lets them go
 MISBEHAVE=no          # the harness's own tests: crash-at-teardown | write-into-folder
+READ_ONLY=no          # yes: the program folder and everything in it without write permission
 REPLACED=()           # files of the program folder that the scenario itself replaces
 SHOW=normal           # max: started with a maximised show request (start /max)
 TIMEOUT=40            # seconds until guide.exe counts as hung
@@ -31,6 +32,8 @@ expected_status=
 [[ -f $scenario/expected-status ]] && expected_status=$(<"$scenario/expected-status")
 [[ $expected_status =~ ^[0-9]+$ ]] || { echo "FAIL: no exit status in expected-status" >&2; exit 1; }
 
+# A read-only program folder left by a failed run is made writable to be removed.
+[[ -d $work ]] && chmod -R u+w "$work"
 rm -rf "$work"
 mkdir -p "$work"
 export WINEPREFIX=$work/prefix
@@ -39,6 +42,7 @@ program=$WINEPREFIX/drive_c/$FOLDER
 mkdir -p "$program"
 cp "$guide" "$program/"
 [[ -d $scenario/program ]] && cp -r "$scenario/program/." "$program/"
+[[ $READ_ONLY == yes ]] && chmod -R a-w "$program"
 
 # Every entry of the program folder with its kind, and each file's hash, but those that
 # the scenario replaces: the program writes nothing.
@@ -142,5 +146,6 @@ sort "$work/windows.log" >"$work/windows.checked"
 [[ -f $scenario/expected-windows.log ]] && compare windows "$work/windows.checked"
 ((failed == 0)) || { echo "FAIL: $(basename "$scenario") (logs and prefix in $work)" >&2; exit 1; }
 # A prefix is some 700 MB: a passing scenario keeps only its logs.
+chmod -R u+w "$program"
 rm -rf "$WINEPREFIX"
 echo "PASS: $(basename "$scenario")"
