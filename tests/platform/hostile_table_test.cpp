@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "links/link_table.h"
 #include "platform/text.h"
@@ -65,6 +71,8 @@ struct RefusedCase {
     int line;
 };
 
+const std::u16string kNotUtf8 = u"Input is not proper UTF-8, indicate encoding !\nBytes: ";
+
 const RefusedCase kRefusedCases[] = {
     {"entity-expansion", kDocumentTypeRefused, 2},
     {"external-entity", kDocumentTypeRefused, 2},
@@ -79,6 +87,14 @@ const RefusedCase kRefusedCases[] = {
     {"redefined-namespaced-attribute", u"Namespaced Attribute y in 'urn:x' redefined", 3},
     {"duplicate-attribute", u"Attribute arg redefined", 3},
     {"lone-surrogate-reference", u"xmlParseCharRef: invalid xmlChar value 55296", 3},
+    // Bytes that are no UTF-8 in a table that says it is: the decoder's own reason.
+    {"invalid-utf8-continuation", kNotUtf8 + u"0xC3 0x28 0x22 0x20", 4},
+    {"invalid-utf8-overlong", kNotUtf8 + u"0xC0 0xAF 0x22 0x20", 4},
+    {"invalid-utf8-truncated-sequence", kNotUtf8 + u"0xD0 0x2D 0x2D 0x3E", 6},
+    {"invalid-utf8-surrogate", u"Char 0xD800 out of allowed range", 4},
+    // Terminal control sequences in the faulty line: the line is reported as it stands, and
+    // it is the checker's output that shows them escaped.
+    {"control-sequences-in-faulty-line", u"invalid character in attribute value", 4},
 };
 
 class RefusedHostileTable : public ::testing::TestWithParam<RefusedCase> {
@@ -129,6 +145,40 @@ TEST(HostileTableMade, EntryWithAThousandAttributesIsFound) {
     const auto xml = CreateXmlParser();
     EXPECT_EQ(ReadLinkEntry(u"k", ProgramFolderText(folder.Path()), *files, *xml), kEntry);
 }
+
+#ifndef _WIN32
+// Natively only: the Windows loader caps a table far below this size.
+TEST(HostileTableMade, EntryAtTheEndOfATwentyMegabyteTableIsFound) {
+    ScratchFolder folder;
+    {
+        std::ofstream table(folder.Path() / "ident.xml");
+        table << "<t>\n<g>\n";
+        const std::string filler(60, 'x');
+        for (int i = 0; i < 200'000; ++i)
+            table << "<e arg=\"k" << i << "\" file=\"" << filler
+                  << ".doc\" dir=\"d\" find=\"f\"/>\n";
+        table << "<e arg=\"k\" file=\"k.doc\" dir=\"d\" find=\"f\"/>\n</g>\n</t>\n";
+    }
+    ASSERT_GT(std::filesystem::file_size(folder.Path() / "ident.xml"), 20'000'000u);
+    const auto files = CreateFileSystem();
+    const auto xml = CreateXmlParser();
+    const std::u16string programFolder = ProgramFolderText(folder.Path());
+    EXPECT_EQ(ReadLinkEntry(u"k", programFolder, *files, *xml), kEntry);
+    EXPECT_EQ(ReadLinkEntry(u"k199999", programFolder, *files, *xml),
+              (LinkEntry{std::u16string(60, u'x') + u".doc", u"d", u"f"}));
+    EXPECT_EQ(ReadLinkEntry(u"k200000", programFolder, *files, *xml), LinkEntry{});
+}
+
+// A FIFO in place of the table is no table: no entry, as for a missing one, and no wait for
+// a writer that never comes.
+TEST(HostileTableMade, FifoInPlaceOfTheTableHasNoEntries) {
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo((folder.Path() / "ident.xml").c_str(), 0600), 0);
+    const auto files = CreateFileSystem();
+    const auto xml = CreateXmlParser();
+    EXPECT_EQ(ReadLinkEntry(u"k", ProgramFolderText(folder.Path()), *files, *xml), LinkEntry{});
+}
+#endif
 
 }  // namespace
 }  // namespace guide

@@ -14,6 +14,13 @@ inline std::u16string FixtureFolder(const std::string& name) {
     return (std::filesystem::path(folder) / name).make_preferred().u16string();
 }
 
+// A folder of the loader's corpus of hostile tables (GUIDE_HOSTILE_TABLES, set by CTest).
+inline std::u16string HostileTableFolder(const std::string& name) {
+    const char* folder = std::getenv("GUIDE_HOSTILE_TABLES");
+    if (!folder) throw std::runtime_error("GUIDE_HOSTILE_TABLES is not set");
+    return (std::filesystem::path(folder) / name).make_preferred().u16string();
+}
+
 // The line a node of ident.xml starts on, where the platform's parser tells it: MSXML's
 // document tree gives no line numbers, so on Windows every node line is 0.
 inline int NodeLine(int line) {

@@ -75,5 +75,18 @@ TEST(Tool, ControlCharactersNeverReachTheTerminal) {
     EXPECT_EQ(run.out.find("\xC2\x85"), std::string::npos);
 }
 
+// A faulty line that carries escape sequences (to set the terminal's title and clear it):
+// the parse error quotes the line, and the checker shows its controls escaped.
+TEST(Tool, ControlCharactersOfAFaultyLineNeverReachTheTerminal) {
+    const ToolRun run =
+        RunWith({u"check", testing::HostileTableFolder("control-sequences-in-faulty-line")});
+    EXPECT_EQ(run.status, kUnreadable);
+#ifndef _WIN32
+    // MSXML's parse error gives no text of the line.
+    EXPECT_NE(run.out.find("arg=\"\\x1B]0;owned\\x07\\x1B[2J\""), std::string::npos) << run.out;
+#endif
+    for (char c : run.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+}
+
 }  // namespace
 }  // namespace guide::links_tool
