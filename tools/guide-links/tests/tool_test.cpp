@@ -82,7 +82,7 @@ TEST(Tool, ControlCharactersOfAFaultyLineNeverReachTheTerminal) {
         RunWith({u"check", testing::HostileTableFolder("control-sequences-in-faulty-line")});
     EXPECT_EQ(run.status, kUnreadable);
 #ifndef _WIN32
-    // MSXML's parse error gives no text of the line.
+    // Wine's MSXML gives no text of the faulty line, only "error" at line 0.
     EXPECT_NE(run.out.find("arg=\"\\x1B]0;owned\\x07\\x1B[2J\""), std::string::npos) << run.out;
 #endif
     for (char c : run.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
