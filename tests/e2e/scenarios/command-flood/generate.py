@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Writes this scenario's movie and expected logs: 1,000 commands in a row, one per tick of
-# the stand-in, links among them (ten to the shell, twenty to a missing file), then "quit".
+# the stand-in, links among them (ten to the shell, ten to a missing file), then "quit".
 # Run it here after changing the mix: python3 generate.py
 from pathlib import Path
 
@@ -13,7 +13,7 @@ def command(i):
     """The i-th command, its arguments and the lines it logs between fire and fired."""
     if i % 100 == 0:
         return "exec", "site", []
-    if i % 50 == 25:
+    if i % 100 == 50:
         return "exec", "lost", [BOX]
     if i % 250 == 60:
         return "fullscreen", "true" if i // 250 % 2 == 0 else "false", []
