@@ -33,11 +33,13 @@ void CarryOut(const LinkContext& context, const LinkDecision& decision) {
 void ExecLink(const LinkContext& context, const std::u16string& argument) {
     const PlatformServices& platform = context.platform;
     CarryOut(context, DecideExec(argument, LookUp(context, argument), platform.programFolder,
-                                 platform.files));
+                                 platform.pathStyle, platform.files));
 }
 
 void OpenLinkFolder(const LinkContext& context, const std::u16string& argument) {
-    CarryOut(context, DecideOpen(LookUp(context, argument), context.platform.programFolder));
+    const PlatformServices& platform = context.platform;
+    CarryOut(context,
+             DecideOpen(LookUp(context, argument), platform.programFolder, platform.pathStyle));
 }
 
 }  // namespace guide

@@ -6,17 +6,21 @@
 
 #include "links/link_entry.h"
 #include "platform/file_system.h"
+#include "platform/path_style.h"
 
 namespace guide {
 
 // A file text that starts with "http:" or "https:", scheme letters in any ASCII case.
 bool IsWebAddress(const std::u16string& file);
 
-// ProgramFolder + dir + "\" + file, joined as they stand.
-std::u16string DocumentPath(const std::u16string& programFolder, const LinkEntry& entry);
+// ProgramFolder + dir + "\" + file, joined as they stand; in the POSIX style joined with "/"
+// and every "\" of dir and file written as "/".
+std::u16string DocumentPath(const std::u16string& programFolder, const LinkEntry& entry,
+                            PathStyle style);
 
-// ProgramFolder + dir, nothing added.
-std::u16string FolderPath(const std::u16string& programFolder, const LinkEntry& entry);
+// ProgramFolder + dir, nothing added but the style's separators.
+std::u16string FolderPath(const std::u16string& programFolder, const LinkEntry& entry,
+                          PathStyle style);
 
 // What a link command does, decided before anything is done.
 struct ShellCall {
@@ -63,10 +67,11 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 // (tested by nobody first), another document to its program when the file test finds it,
 // a folder to the shell.
 LinkDecision DecideExec(const std::u16string& key, const std::optional<LinkEntry>& entry,
-                        const std::u16string& programFolder, const FileSystem& files);
+                        const std::u16string& programFolder, PathStyle style,
+                        const FileSystem& files);
 
 // What the movie's "open" does: shows the entry's folder, when it names one.
 LinkDecision DecideOpen(const std::optional<LinkEntry>& entry,
-                        const std::u16string& programFolder);
+                        const std::u16string& programFolder, PathStyle style);
 
 }  // namespace guide

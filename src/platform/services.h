@@ -5,6 +5,7 @@
 #include "platform/automation.h"
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
+#include "platform/path_style.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/xml.h"
@@ -29,6 +30,8 @@ struct PlatformServices {
     // Where the missing-player message sends the user: an edition that plays with another
     // player names that player's page.
     std::u16string playerPage = FlashDownloadPage;
+    // How the paths built onto the program folder are written.
+    PathStyle pathStyle = PathStyle::Windows;
 };
 
 }  // namespace guide

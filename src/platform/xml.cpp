@@ -110,7 +110,8 @@ private:
 
     int LineAt(std::size_t unit) const {
         int line = 1;
-        for (std::size_t i = 0; i < unit; ++i) line += Unit(i) == U'\n';
+        for (std::size_t i = 0; i < unit; ++i)
+            line += EndsLine(Unit(i), i + 1 < count_ ? Unit(i + 1) : 0);
         return line;
     }
 

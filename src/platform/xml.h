@@ -46,6 +46,11 @@ inline constexpr char16_t kTooManyAttributes[] =
 // "<" is and the line it is on. One linear pass over the tags, counting attributes outside
 // quoted values, in the bytes' own code units (UTF-16 and UTF-32 known by their byte-order
 // mark or first character, any other encoding read as a superset of ASCII).
+// XML's three line ends: LF, CR LF and a CR alone; true at the unit that ends a line.
+constexpr bool EndsLine(char32_t unit, char32_t next) {
+    return unit == U'\n' || (unit == U'\r' && next != U'\n');
+}
+
 struct CrowdedElement {
     std::size_t offset;
     int line;

@@ -10,7 +10,7 @@
 # optionally case.conf: "player=missing" runs a copy of the program without its player;
 # "close-after=N" closes the window once N boxes are answered; "movie-name=NAME" stores the
 # movie under another name (Windows finds main.swf whatever its letter case). The default applications are
-# a logger of ours, so each shell call lands in shell.log.
+# a logger of ours, so each shell call lands in shell.log; the soffice on PATH fails.
 set -euo pipefail
 guide=$1 observer=$2 case=$3 movie=$4 work=$5
 
@@ -36,6 +36,11 @@ fi
 
 source "$(dirname "$0")/recording_shell.sh"
 recording_shell "$work"
+# No case starts a word processor: a LibreOffice that cannot start stands first on PATH.
+mkdir -p "$work/office"
+printf '#!/bin/sh\nexit 1\n' >"$work/office/soffice"
+chmod +x "$work/office/soffice"
+export PATH=$work/office:$PATH
 private_display
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 

@@ -88,6 +88,37 @@ TEST_F(TableFile, FaultyLineTextIsThatLineAlone) {
     for (const auto& c : cases) EXPECT_EQ(ParseErrorOf(c.content).LineText(), c.lineText) << c.why;
 }
 
+std::string Attributes(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"\"";
+    return text;
+}
+
+// The parser itself counts line feeds only.
+TEST_F(TableFile, LineNumbersCountEveryKindOfLineEnd) {
+    const std::pair<const char*, std::string> endings[] = {
+        {"line feeds", "\n"},
+        {"carriage returns and line feeds", "\r\n"},
+        {"carriage returns alone", "\r"},
+    };
+    for (const auto& [why, end] : endings) {
+        const std::string entries = "<t>" + end + "<g>" + end + "<e arg=\"a\"/>" + end +
+                                    "<e arg=\"k\" file=\"f\" dir=\"\" find=\"\"/>" + end;
+        const auto entry = FindTableEntry(*xml, Write(entries + "</g></t>"), u"k");
+        ASSERT_TRUE(entry) << why;
+        EXPECT_EQ(entry->line, 4) << why;
+
+        const EDOMParseError error = ParseErrorOf(entries + "</x>" + end + "</g></t>");
+        EXPECT_EQ(error.Line(), 5) << why;
+        EXPECT_EQ(error.LineText(), u"</x>") << why;
+
+        const EDOMParseError crowded =
+            ParseErrorOf(entries + "<e" + Attributes(1'001) + "/></g></t>");
+        EXPECT_EQ(crowded.Reason(), kTooManyAttributes) << why;
+        EXPECT_EQ(crowded.Line(), 5) << why;
+    }
+}
+
 TEST_F(TableFile, EncodingErrorIsTheReasonGiven) {
     const EDOMParseError error = ParseErrorOf(
         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<t><g><e arg=\"\xFF\xFF\"/></g></t>");
@@ -95,11 +126,6 @@ TEST_F(TableFile, EncodingErrorIsTheReasonGiven) {
     EXPECT_EQ(error.Line(), 2);
 }
 
-std::string Attributes(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"\"";
-    return text;
-}
 
 TEST_F(TableFile, ElementWithTooManyAttributesIsRefusedAtItsLine) {
     const std::string entry = "<e arg=\"k\" file=\"f\" dir=\"\" find=\"\"";

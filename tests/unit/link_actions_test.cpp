@@ -15,6 +15,7 @@ using testing::Log;
 using testing::U8;
 
 constexpr char16_t kTable[] = u"C:\\Guide\\ident.xml";
+constexpr PathStyle kWindows = PathStyle::Windows;
 
 class RecordingSearch final : public DocumentSearch {
 public:
@@ -74,13 +75,14 @@ TEST(IsWebAddress, SchemeDecides) {
 
 TEST(LinkPaths, JoinedByPlainConcatenation) {
     const std::u16string folder = u"C:\\Guide\\";
-    EXPECT_EQ(DocumentPath(folder, {u"a.doc", u"docs", u""}), u"C:\\Guide\\docs\\a.doc");
-    EXPECT_EQ(DocumentPath(folder, {u"a.doc", u"", u""}), u"C:\\Guide\\\\a.doc");
-    EXPECT_EQ(DocumentPath(folder, {u"a.doc", u"docs\\", u""}), u"C:\\Guide\\docs\\\\a.doc");
-    EXPECT_EQ(DocumentPath(folder, {u"D:\\a.doc", u"", u""}), u"C:\\Guide\\\\D:\\a.doc");
-    EXPECT_EQ(FolderPath(folder, {u"", u"docs", u""}), u"C:\\Guide\\docs");
-    EXPECT_EQ(FolderPath(folder, {u"", u"", u""}), u"C:\\Guide\\");
+    EXPECT_EQ(DocumentPath(folder, {u"a.doc", u"docs", u""}, kWindows), u"C:\\Guide\\docs\\a.doc");
+    EXPECT_EQ(DocumentPath(folder, {u"a.doc", u"", u""}, kWindows), u"C:\\Guide\\\\a.doc");
+    EXPECT_EQ(DocumentPath(folder, {u"a.doc", u"docs\\", u""}, kWindows), u"C:\\Guide\\docs\\\\a.doc");
+    EXPECT_EQ(DocumentPath(folder, {u"D:\\a.doc", u"", u""}, kWindows), u"C:\\Guide\\\\D:\\a.doc");
+    EXPECT_EQ(FolderPath(folder, {u"", u"docs", u""}, kWindows), u"C:\\Guide\\docs");
+    EXPECT_EQ(FolderPath(folder, {u"", u"", u""}, kWindows), u"C:\\Guide\\");
 }
+
 
 // The platform's file test over a set of paths, counting the tests.
 class CountingFiles final : public FileSystem {
@@ -140,15 +142,15 @@ TEST(DecideExec, DecisionTable) {
     for (const auto& c : cases) {
         const LinkEntry entry{c.file, c.dir, c.find};
         CountingFiles files;
-        if (c.fileExists) files.files.insert(DocumentPath(kFolder, entry));
-        EXPECT_EQ(DecideExec(u"k", entry, kFolder, files), c.decision) << c.why;
+        if (c.fileExists) files.files.insert(DocumentPath(kFolder, entry, kWindows));
+        EXPECT_EQ(DecideExec(u"k", entry, kFolder, kWindows, files), c.decision) << c.why;
         EXPECT_EQ(files.tests, c.fileTests) << c.why;
     }
 }
 
 TEST(DecideExec, NoEntryDoesNothing) {
     CountingFiles files;
-    EXPECT_EQ(DecideExec(u"k", std::nullopt, kFolder, files), LinkDecision(NoAction{}));
+    EXPECT_EQ(DecideExec(u"k", std::nullopt, kFolder, kWindows, files), LinkDecision(NoAction{}));
     EXPECT_EQ(files.tests, 0);
 }
 
@@ -162,7 +164,29 @@ TEST(DecideOpen, ShowsOnlyTheFolder) {
         {LinkEntry{u"", u"", u""}, NoAction{}},
         {std::nullopt, NoAction{}},
     };
-    for (const auto& [entry, decision] : cases) EXPECT_EQ(DecideOpen(entry, kFolder), decision);
+    for (const auto& [entry, decision] : cases) EXPECT_EQ(DecideOpen(entry, kFolder, kWindows), decision);
+}
+
+// A POSIX system reads the same table texts as native paths under its program folder,
+// whose own backslashes (legal in a POSIX name) stay.
+TEST(LinkPaths, PosixStyleJoinsWithSlashesAndWritesTheTablesBackslashesAsSlashes) {
+    const std::u16string folder = u"/home/a\\b/guide/";
+    const std::pair<LinkEntry, std::u16string> documents[] = {
+        {{u"a.doc", u"docs", u""}, u"/home/a\\b/guide/docs/a.doc"},
+        {{u"a.doc", u"", u""}, u"/home/a\\b/guide//a.doc"},
+        {{u"Part 1\\a.doc", u"docs\\sub\\", u""}, u"/home/a\\b/guide/docs/sub//Part 1/a.doc"},
+        {{u"D:\\a.doc", u"", u""}, u"/home/a\\b/guide//D:/a.doc"},
+    };
+    for (const auto& [entry, path] : documents)
+        EXPECT_EQ(DocumentPath(folder, entry, PathStyle::Posix), path);
+    EXPECT_EQ(FolderPath(folder, {u"", u"docs\\sub", u""}, PathStyle::Posix),
+              u"/home/a\\b/guide/docs/sub");
+    CountingFiles files;
+    EXPECT_EQ(DecideExec(u"k", LinkEntry{u"a.doc", u"docs\\x", u""}, folder, PathStyle::Posix,
+                         files),
+              LinkDecision(Missing(u"/home/a\\b/guide/docs/x/a.doc")));
+    EXPECT_EQ(DecideOpen(LinkEntry{u"", u"docs\\x", u""}, folder, PathStyle::Posix),
+              LinkDecision(Shell(u"explore", u"/home/a\\b/guide/docs/x", std::nullopt)));
 }
 
 TEST_F(LinkActions, CarriesOutEachKindOfDecision) {

@@ -125,7 +125,9 @@ LinkOutcomes DecideForEntry(const std::u16string& key, const TableNode& entry,
         const ErrorBox box{ExceptionBoxText(std::current_exception()).value_or(u"")};
         return {box, box};
     }
-    return {DecideExec(key, texts, folder.Text(), files), DecideOpen(texts, folder.Text())};
+    // The checker judges the table as the Windows program reads it.
+    return {DecideExec(key, texts, folder.Text(), PathStyle::Windows, files),
+            DecideOpen(texts, folder.Text(), PathStyle::Windows)};
 }
 
 CheckReport CheckFolder(const ProgramFolder& folder, const Platform& platform) {

@@ -36,8 +36,8 @@ ResolveReport ResolveKey(const ProgramFolder& folder, const std::u16string& key,
         report.outcomes = DecideForEntry(key, *report.entry, folder, files);
         try {
             report.texts = EntryTexts(*report.entry);
-            report.documentPath = DocumentPath(folder.Text(), *report.texts);
-            report.folderPath = FolderPath(folder.Text(), *report.texts);
+            report.documentPath = DocumentPath(folder.Text(), *report.texts, PathStyle::Windows);
+            report.folderPath = FolderPath(folder.Text(), *report.texts, PathStyle::Windows);
         } catch (const EVariantTypeCastError&) {
             // The outcomes' error box says what the user sees.
         }

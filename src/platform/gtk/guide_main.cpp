@@ -11,8 +11,8 @@
 #include "platform/gtk/gtk_application.h"
 #include "platform/gtk/gtk_message_boxes.h"
 #include "platform/gtk/native_paths.h"
-#include "platform/gtk/placeholder_search.h"
 #include "platform/gtk/player_files.h"
+#include "platform/libreoffice/libreoffice_search.h"
 
 namespace {
 
@@ -49,10 +49,12 @@ int main(int argc, char** argv) {
         const auto files = gtk::CreateFileSystem(paths);
         const auto xml = gtk::CreateXmlParser(paths);
         NoAutomation automation;
-        PlatformServices platform{*registry, *shell, *messages,   *files,
-                                  *xml,      automation, programFolder, kPlayerPage};
-        // The document search of this edition.
-        gtk::PlaceholderDocumentSearch documentSearch(*messages);
+        PlatformServices platform{*registry,  *shell,        *messages,   *files,
+                                  *xml,       automation,    programFolder, kPlayerPage,
+                                  PathStyle::Posix};
+        // Documents are searched in LibreOffice Writer, found as the link table's paths are.
+        LibreOfficeSearch documentSearch(
+            *messages, [&paths](const std::u16string& path) { return paths.FindFile(path); });
         return RunGuide(application, platform, &documentSearch);
     } catch (...) {
         application.HandleException(std::current_exception());

@@ -14,9 +14,7 @@ public:
     explicit NativeFileSystem(const NativePaths& paths) : paths_(paths) {}
 
     bool FileExists(const std::u16string& path) const override {
-        const auto found = paths_.Find(path);
-        std::error_code error;
-        return found && std::filesystem::is_regular_file(*found, error);
+        return paths_.FindFile(path).has_value();
     }
 
 private:
@@ -53,6 +51,13 @@ std::optional<std::filesystem::path> NativePaths::Find(const std::u16string& pat
     if (found.kind != FoundPath::Kind::File && found.kind != FoundPath::Kind::Folder)
         return std::nullopt;
     return std::filesystem::path(Utf16ToUtf8(found.native));
+}
+
+std::optional<std::filesystem::path> NativePaths::FindFile(const std::u16string& path) const {
+    auto found = Find(path);
+    std::error_code error;
+    if (found && !std::filesystem::is_regular_file(*found, error)) found.reset();
+    return found;
 }
 
 std::unique_ptr<FileSystem> CreateFileSystem(const NativePaths& paths) {

@@ -24,6 +24,9 @@ public:
     // Where the path is on this machine, when it names a file or folder that exists.
     std::optional<std::filesystem::path> Find(const std::u16string& path) const;
 
+    // Where the path is, when it names a regular file (or a link to one) that exists.
+    std::optional<std::filesystem::path> FindFile(const std::u16string& path) const;
+
 private:
     std::u16string programFolder_;
     std::unique_ptr<FolderListing> listing_;

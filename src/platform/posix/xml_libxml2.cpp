@@ -68,6 +68,34 @@ std::u16string CurrentLineText(xmlParserCtxt* context, std::string_view bytes) {
                       input->consumed == 0);
 }
 
+bool HasLoneCarriageReturn(std::string_view bytes) {
+    for (std::size_t at = bytes.find('\r'); at != std::string_view::npos;
+         at = bytes.find('\r', at + 1))
+        if (at + 1 == bytes.size() || bytes[at + 1] != '\n') return true;
+    return false;
+}
+
+// Line numbers at byte offsets of a text in an ASCII-compatible encoding. Offsets asked for
+// in increasing order cost one pass in all.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
+
+    int LineAt(std::size_t offset) {
+        offset = std::min(offset, bytes_.size());
+        if (offset < at_) at_ = 0, line_ = 1;
+        for (; at_ < offset; ++at_)
+            line_ += EndsLine(static_cast<unsigned char>(bytes_[at_]),
+                              at_ + 1 < bytes_.size() ? bytes_[at_ + 1] : 0);
+        return line_;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+};
+
 std::u16string TrimmedReason(const char* message) {
     std::string reason = message ? message : "";
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
@@ -156,7 +184,10 @@ private:
 class StreamingRead {
 public:
     StreamingRead(std::string_view bytes, const std::function<WalkStep(const XmlElement&)>& visit)
-        : bytes_(bytes), visit_(visit), crowded_(FindCrowdedElement(bytes)) {
+        : bytes_(bytes),
+          visit_(visit),
+          crowded_(FindCrowdedElement(bytes)),
+          loneCarriageReturns_(HasLoneCarriageReturn(bytes)) {
         if (crowded_) fed_ = bytes.substr(0, crowded_->offset);
     }
 
@@ -177,7 +208,7 @@ public:
         xmlCtxtUseOptions(context_, kParseOptions);
         xmlParseDocument(context_);
         xmlSetStructuredErrorFunc(previousData, previousHandler);
-        if (decoderFailure_) Record(*decoderFailure_, context_->input ? context_->input->line : 0);
+        if (decoderFailure_) Record(*decoderFailure_, ParsersLine());
         // A namespace error leaves the document well-formed, but it is still faulty.
         if (!first_ && !context_->wellFormed) first_ = Failure{u"Документ XML повреждён", 0, u""};
         xmlFreeParserCtxt(context_);
@@ -187,14 +218,27 @@ public:
 private:
     static StreamingRead& Of(void* data) { return *static_cast<StreamingRead*>(data); }
 
+    int ParsersLine() const { return context_->input ? context_->input->line : 0; }
+
+    // libxml2 counts only LFs. A file with a CR alone that reaches the parser as it stands
+    // is counted from its own bytes, at the parser's position; a decoded one keeps the
+    // parser's count.
+    int Line(int parsersLine) {
+        const xmlParserInput* input = context_->input;
+        if (!loneCarriageReturns_ || !input || (input->buf && input->buf->encoder))
+            return parsersLine;
+        const long consumed = xmlByteConsumed(context_);
+        return consumed >= 0 ? lines_.LineAt(static_cast<std::size_t>(consumed)) : parsersLine;
+    }
+
     void Record(std::u16string reason, int line) {
         if (first_) return;
         if (decoderFailure_ && AtEndOfDecodedText()) reason = *decoderFailure_;
         if (crowded_ && xmlByteConsumed(context_) >= static_cast<long>(fed_.size())) {
-            reason = kTooManyAttributes;
-            line = crowded_->line;
+            first_ = Failure{kTooManyAttributes, crowded_->line, CurrentLineText(context_, bytes_)};
+            return;
         }
-        first_ = Failure{std::move(reason), line, CurrentLineText(context_, bytes_)};
+        first_ = Failure{std::move(reason), Line(line), CurrentLineText(context_, bytes_)};
     }
 
     static int OnRead(void* data, char* buffer, int length) {
@@ -213,8 +257,8 @@ private:
         StreamingRead& read = Of(data);
         const int depth = read.depth_++;
         if (read.stopped_ || read.first_) return;
-        const LibxmlElement element(depth, read.context_->input ? read.context_->input->line : 0,
-                                    attributes, attributeCount);
+        const LibxmlElement element(depth, read.Line(read.ParsersLine()), attributes,
+                                    attributeCount);
         read.stopped_ = read.visit_(element) == WalkStep::Stop;
     }
 
@@ -243,7 +287,7 @@ private:
     // Refused before its internal subset is read, so that no entity is ever declared.
     static void OnDocumentType(void* data, const xmlChar*, const xmlChar*, const xmlChar*) {
         StreamingRead& read = Of(data);
-        read.Record(kDocumentTypeRefused, read.context_->input ? read.context_->input->line : 0);
+        read.Record(kDocumentTypeRefused, read.ParsersLine());
         xmlStopParser(read.context_);
         read.context_->wellFormed = 0;
     }
@@ -251,6 +295,8 @@ private:
     std::string_view bytes_;
     const std::function<WalkStep(const XmlElement&)>& visit_;
     std::optional<CrowdedElement> crowded_;
+    bool loneCarriageReturns_;
+    LineCounter lines_{bytes_};
     std::string_view fed_ = bytes_;
     xmlParserCtxt* context_ = nullptr;
     std::size_t offset_ = 0;
