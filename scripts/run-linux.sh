@@ -3,7 +3,8 @@
 # demo/ with the movie built from demo/main.swf.txt. With a display it opens there. Without
 # one it runs on a private X server: each button of the movie is clicked in turn, the message
 # boxes are answered, and what happened is printed (the movie's commands, the boxes, the
-# shell's calls, which go to a logger of ours instead of the browser and the file manager).
+# shell's calls, which go to a logger of ours instead of the browser and the file manager,
+# and the LibreOffice window the search opened, where LibreOffice is installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -47,6 +48,8 @@ sleep 2
   grep '^button .*"quit"' "$repo/demo/main.swf.txt"; } | while read -r _ x y width height _ rest; do
     label=$(sed -E 's/^"([^"]*)".*/\1/' <<<"$rest")
     echo "click: $label"
+    # No window manager keeps the guide on top: a document opened for a search covers it.
+    xdotool windowraise "$window"
     xdotool mousemove --window "$window" $((x + width / 2)) $((y + height / 2)) click 1
     sleep 2
 done
@@ -56,3 +59,5 @@ echo "What happened:"
 cat "$run/events.log"
 echo "What the shell was asked to open:"
 cat "$run/shell.log"
+echo "Windows of other programs (LibreOffice, for the search):"
+xdotool search --onlyvisible --name 'LibreOffice' getwindowname %@ 2>/dev/null || echo "(none)"
