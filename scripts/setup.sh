@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils
   libreoffice-writer python3-uno
   clang-14 libclang-rt-14-dev afl++-doc
-  libgtk-3-dev libwebkit2gtk-4.1-dev xdotool
+  libgtk-3-dev libwebkit2gtk-4.1-dev xdotool openbox
 )
 # npm, unless a Node.js of another origin brings its own.
 command -v npm >/dev/null || packages+=(npm)

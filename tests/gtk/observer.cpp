@@ -3,6 +3,8 @@
 //   window: CAPTION                 the main window, when it is shown
 //   box: plain|error: CAPTION: TEXT a message box, answered with OK
 //   command: NAME "ARGUMENT"        a command of the movie, as the page handed it on
+//   window: maximized|normal        the main window's state as the window manager has it,
+//                                   when "quit" arrives
 //   player: STATE                   the player's settings after bgcolor/showmenu/allowscale
 // With GUIDE_OBSERVER_CLOSE_AFTER=N it closes the main window, as a user would, once it is
 // shown and N boxes have been answered.
@@ -82,8 +84,14 @@ gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, g
     auto* result = static_cast<WebKitJavascriptResult*>(g_value_get_boxed(&values[1]));
     JSCValue* message = webkit_javascript_result_get_js_value(result);
     if (StringProperty(message, "type") == "fscommand") {
-        Log("command: " + StringProperty(message, "command") + " \"" +
-            StringProperty(message, "args") + "\"");
+        const std::string command = StringProperty(message, "command");
+        if (mainWindow && command == "quit") {
+            const GdkWindowState state =
+                gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(mainWindow)));
+            const bool maximized = state & GDK_WINDOW_STATE_MAXIMIZED;
+            Log(std::string("window: ") + (maximized ? "maximized" : "normal"));
+        }
+        Log("command: " + command + " \"" + StringProperty(message, "args") + "\"");
     }
     return TRUE;
 }

@@ -9,21 +9,24 @@
 # WORK a scratch folder. The case folder holds program/ (the guide's files), expected.log and
 # optionally case.conf: "player=missing" runs a copy of the program without its player;
 # "close-after=N" closes the window once N boxes are answered; "movie-name=NAME" stores the
-# movie under another name (Windows finds main.swf whatever its letter case). The default applications are
-# a logger of ours, so each shell call lands in shell.log; the soffice on PATH fails.
+# movie under another name (Windows finds main.swf whatever its letter case);
+# "window-manager=openbox" runs that window manager on the display. The default
+# applications are a logger of ours, so each shell call lands in shell.log; the soffice on
+# PATH fails.
 set -euo pipefail
 guide=$1 observer=$2 case=$3 movie=$4 work=$5
 
 rm -rf "$work"
 mkdir -p "$work"
 if [[ -d $case/program ]]; then cp -r "$case/program" "$work/program"; else mkdir "$work/program"; fi
-player=present close_after=-1 movie_name=main.swf
+player=present close_after=-1 movie_name=main.swf window_manager=none
 if [[ -f $case/case.conf ]]; then
     while IFS='=' read -r key value; do
         case $key in
             player) player=$value ;;
             close-after) close_after=$value ;;
             movie-name) movie_name=$value ;;
+            window-manager) window_manager=$value ;;
         esac
     done <"$case/case.conf"
 fi
@@ -42,7 +45,17 @@ printf '#!/bin/sh\nexit 1\n' >"$work/office/soffice"
 chmod +x "$work/office/soffice"
 export PATH=$work/office:$PATH
 private_display
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+wm_pid=
+if [[ $window_manager == openbox ]]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    # It manages windows once it owns the screen's window manager selection.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+fi
+trap 'kill $wm_pid $xvfb_pid 2>/dev/null || true' EXIT
 
 : >"$work/events.log"
 status=0
