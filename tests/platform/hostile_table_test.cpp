@@ -95,6 +95,9 @@ const RefusedCase kRefusedCases[] = {
     // Terminal control sequences in the faulty line: the line is reported as it stands, and
     // it is the checker's output that shows them escaped.
     {"control-sequences-in-faulty-line", u"invalid character in attribute value", 4},
+    // A document type after a fault is still read by the parser, into a document of its own
+    // that a parse ending at a later fault leaves behind.
+    {"entity-after-faulty-declaration", u"Malformed declaration expecting version", 1},
 };
 
 class RefusedHostileTable : public ::testing::TestWithParam<RefusedCase> {

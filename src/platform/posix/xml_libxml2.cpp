@@ -208,6 +208,13 @@ public:
         xmlCtxtUseOptions(context_, kParseOptions);
         xmlParseDocument(context_);
         xmlSetStructuredErrorFunc(previousData, previousHandler);
+        // After a fault our document type handler is no longer called, and libxml2 reads a
+        // document type's entities into a document of its own; a parse that ends early
+        // leaves that document to us.
+        if (context_->myDoc) {
+            xmlFreeDoc(context_->myDoc);
+            context_->myDoc = nullptr;
+        }
         if (decoderFailure_) Record(*decoderFailure_, ParsersLine());
         // A namespace error leaves the document well-formed, but it is still faulty.
         if (!first_ && !context_->wellFormed) first_ = Failure{u"Документ XML повреждён", 0, u""};
