@@ -16,6 +16,7 @@
 
 #include "link_tables.h"
 #include "links/link_table.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -45,9 +46,15 @@ int main(int argc, char** argv) {
     if (std::string(argv[1]) == "write") return 0;
     const auto files = guide::CreateFileSystem();
     const auto xml = guide::CreateXmlParser();
-    const guide::LinkEntry entry =
-        guide::ReadLinkEntry(LastKey(shape), (folder / "").u16string(), *files, *xml);
-    if (entry.file.empty()) return 1;
+    // A table over the reader's size limit is refused: the peak is then that of the refusal.
+    try {
+        const guide::LinkEntry entry =
+            guide::ReadLinkEntry(LastKey(shape), (folder / "").u16string(), *files, *xml);
+        if (entry.file.empty()) return 1;
+    } catch (const guide::EDOMParseError& refusal) {
+        std::fprintf(stderr, "%d entries: refused: %s\n", entries,
+                     guide::Utf16ToUtf8(refusal.Message()).c_str());
+    }
     std::printf("%lld %llu\n", PeakKiB(),
                 static_cast<unsigned long long>(std::filesystem::file_size(folder / "ident.xml")));
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +87,12 @@ int main(int argc, char** argv) {
         const std::wstring path = (folder / "ident.xml").wstring();
         const std::string name = ShapeName(shape);
         report("msxml_load/" + name, MedianMilliseconds([&] { MsxmlLoad(path); }));
+        // A table over the Windows reader's limit is refused from its size: no lookup to time.
+        if (static_cast<std::int64_t>(std::filesystem::file_size(folder / "ident.xml")) >
+            guide::MaxXmlFileSize()) {
+            std::fprintf(stderr, "%s: over the size limit, lookups refused\n", name.c_str());
+            continue;
+        }
         const std::pair<const char*, std::u16string> keys[] = {
             {"lookup_first", FirstKey()}, {"lookup_last", LastKey(shape)}, {"lookup_absent", AbsentKey()}};
         for (const auto& [what, key] : keys)

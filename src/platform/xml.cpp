@@ -131,6 +131,11 @@ std::optional<CrowdedElement> FindCrowdedElement(std::string_view bytes) {
     return TagScanner<1, false>(bytes).Run();
 }
 
+std::optional<EDOMParseError> OversizedFileError(std::int64_t size, std::int64_t maxSize) {
+    if (size <= maxSize) return std::nullopt;
+    return EDOMParseError(u"Файл слишком велик: " + DecimalText(size) + u" байт", 0, u"");
+}
+
 EDOMParseError::EDOMParseError(std::u16string reason, int line, std::u16string lineText)
     : Exception(ParseErrorMessage(reason, line, lineText)),
       reason_(std::move(reason)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,16 @@ private:
     std::u16string lineText_;
 };
 
+// The refusal of a file of `size` bytes when it is larger than `maxSize`, else nothing; asked
+// before anything is read.
+std::optional<EDOMParseError> OversizedFileError(std::int64_t size, std::int64_t maxSize);
+
+// What a path gets that opens as no regular file (a FIFO, a device): nothing of it is read.
+inline constexpr char16_t kCannotOpenFile[] = u"Не удалось открыть файл";
+// What a file gets whose bytes could not all be read, e.g. one that ended before the size it
+// had when it was opened.
+inline constexpr char16_t kCannotReadFile[] = u"Не удалось прочитать файл";
+
 class XmlParser {
 public:
     virtual ~XmlParser() = default;
@@ -86,5 +97,9 @@ public:
 };
 
 std::unique_ptr<XmlParser> CreateXmlParser();
+
+// The largest file that parser reads, far above any real table (well under 1 MB), and set by
+// the memory its parse takes per byte; a larger file is refused from its size alone.
+std::int64_t MaxXmlFileSize();
 
 }  // namespace guide

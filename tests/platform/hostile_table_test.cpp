@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -134,27 +135,85 @@ TEST_P(RefusedHostileTable, GivesTheParsersReasonAndLine) {
 INSTANTIATE_TEST_SUITE_P(Corpus, RefusedHostileTable, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return CaseName(info.param.table); });
 
-// Made here rather than committed: one entry carrying a thousand attributes, the four it
-// needs last, is still found.
-TEST(HostileTableMade, EntryWithAThousandAttributesIsFound) {
-    ScratchFolder folder;
-    {
-        std::ofstream table(folder.Path() / "ident.xml");
-        table << "<t><g><e";
-        for (int i = 0; i < 996; ++i) table << " a" << i << "=\"" << i << "\"";
-        table << " arg=\"k\" file=\"k.doc\" dir=\"d\" find=\"f\"/></g></t>";
+// Tables made here rather than committed: large, or sized by the platform's parser.
+class HostileTableMade : public ::testing::Test {
+protected:
+    std::filesystem::path TablePath() const { return folder.Path() / "ident.xml"; }
+
+    void Write(const std::string& content) {
+        std::ofstream(TablePath(), std::ios::binary) << content;
     }
-    const auto files = CreateFileSystem();
-    const auto xml = CreateXmlParser();
-    EXPECT_EQ(ReadLinkEntry(u"k", ProgramFolderText(folder.Path()), *files, *xml), kEntry);
+
+    LinkEntry Lookup() {
+        return ReadLinkEntry(u"k", ProgramFolderText(folder.Path()), *files, *xml);
+    }
+
+    // The parse error the table gives, or a test failure when it loads.
+    EDOMParseError ParseError() {
+        try {
+            Lookup();
+        } catch (const EDOMParseError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "loaded";
+        return EDOMParseError(u"", 0, u"");
+    }
+
+    ScratchFolder folder;
+    std::unique_ptr<FileSystem> files = CreateFileSystem();
+    std::unique_ptr<XmlParser> xml = CreateXmlParser();
+};
+
+std::string Attributes(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    return text;
+}
+
+// One entry carrying a thousand attributes, the four it needs last, is still found.
+TEST_F(HostileTableMade, EntryWithAThousandAttributesIsFound) {
+    Write("<t><g><e" + Attributes(996) + " arg=\"k\" file=\"k.doc\" dir=\"d\" find=\"f\"/></g></t>");
+    EXPECT_EQ(Lookup(), kEntry);
+}
+
+// Refused from the bytes before any parser sees the element, whose duplicate check would take
+// minutes; at the element's line.
+TEST_F(HostileTableMade, ElementWithTooManyAttributesIsRefusedAtItsLine) {
+    const std::string entry = "<e arg=\"k\" file=\"k.doc\" dir=\"d\" find=\"f\"";
+    Write("<t>\n<g>\n" + entry + Attributes(997) + "/>\n</g></t>");
+    const EDOMParseError crowded = ParseError();
+    EXPECT_EQ(Utf16ToUtf8(crowded.Reason()), Utf16ToUtf8(kTooManyAttributes));
+    EXPECT_EQ(crowded.Line(), 3);
+
+    Write("<t><g><e" + Attributes(100'000) + "/></g></t>");
+    EXPECT_EQ(Utf16ToUtf8(ParseError().Reason()), Utf16ToUtf8(kTooManyAttributes));
+}
+
+// Sparse: the size is there, the bytes need not be, for nothing of the file is read.
+TEST_F(HostileTableMade, TableOverTheSizeLimitIsRefusedFromItsSize) {
+    Write("<t><g><e arg=\"k\" file=\"k.doc\" dir=\"d\" find=\"f\"/></g></t>");
+    const auto size = static_cast<std::uintmax_t>(MaxXmlFileSize()) + 1;
+    std::filesystem::resize_file(TablePath(), size);
+    const EDOMParseError error = ParseError();
+    EXPECT_EQ(Utf16ToUtf8(error.Reason()), "Файл слишком велик: " + std::to_string(size) + " байт");
+    EXPECT_EQ(error.Line(), 0);
+}
+
+// Far deeper than a recursive parse or walk could go on a thread's stack (about 4,000 levels
+// with 1 MiB): every parser stops at its depth limit with a parse error.
+TEST_F(HostileTableMade, NestingFarBeyondTheDepthLimitIsAParseError) {
+    std::string table = "<t><g><e arg=\"k\" file=\"k.doc\" dir=\"d\" find=\"f\">";
+    for (int i = 0; i < 20'000; ++i) table += "<n>";
+    for (int i = 0; i < 20'000; ++i) table += "</n>";
+    Write(table + "</e></g></t>");
+    EXPECT_FALSE(ParseError().Reason().empty());
 }
 
 #ifndef _WIN32
 // Natively only: the Windows loader caps a table far below this size.
-TEST(HostileTableMade, EntryAtTheEndOfATwentyMegabyteTableIsFound) {
-    ScratchFolder folder;
+TEST_F(HostileTableMade, EntryAtTheEndOfATwentyMegabyteTableIsFound) {
     {
-        std::ofstream table(folder.Path() / "ident.xml");
+        std::ofstream table(TablePath());
         table << "<t>\n<g>\n";
         const std::string filler(60, 'x');
         for (int i = 0; i < 200'000; ++i)
@@ -162,9 +221,7 @@ TEST(HostileTableMade, EntryAtTheEndOfATwentyMegabyteTableIsFound) {
                   << ".doc\" dir=\"d\" find=\"f\"/>\n";
         table << "<e arg=\"k\" file=\"k.doc\" dir=\"d\" find=\"f\"/>\n</g>\n</t>\n";
     }
-    ASSERT_GT(std::filesystem::file_size(folder.Path() / "ident.xml"), 20'000'000u);
-    const auto files = CreateFileSystem();
-    const auto xml = CreateXmlParser();
+    ASSERT_GT(std::filesystem::file_size(TablePath()), 20'000'000u);
     const std::u16string programFolder = ProgramFolderText(folder.Path());
     EXPECT_EQ(ReadLinkEntry(u"k", programFolder, *files, *xml), kEntry);
     EXPECT_EQ(ReadLinkEntry(u"k199999", programFolder, *files, *xml),
@@ -174,12 +231,9 @@ TEST(HostileTableMade, EntryAtTheEndOfATwentyMegabyteTableIsFound) {
 
 // A FIFO in place of the table is no table: no entry, as for a missing one, and no wait for
 // a writer that never comes.
-TEST(HostileTableMade, FifoInPlaceOfTheTableHasNoEntries) {
-    ScratchFolder folder;
-    ASSERT_EQ(mkfifo((folder.Path() / "ident.xml").c_str(), 0600), 0);
-    const auto files = CreateFileSystem();
-    const auto xml = CreateXmlParser();
-    EXPECT_EQ(ReadLinkEntry(u"k", ProgramFolderText(folder.Path()), *files, *xml), LinkEntry{});
+TEST_F(HostileTableMade, FifoInPlaceOfTheTableHasNoEntries) {
+    ASSERT_EQ(mkfifo(TablePath().c_str(), 0600), 0);
+    EXPECT_EQ(Lookup(), LinkEntry{});
 }
 #endif
 

@@ -126,20 +126,14 @@ TEST_F(TableFile, EncodingErrorIsTheReasonGiven) {
     EXPECT_EQ(error.Line(), 2);
 }
 
-
-TEST_F(TableFile, ElementWithTooManyAttributesIsRefusedAtItsLine) {
-    const std::string entry = "<e arg=\"k\" file=\"f\" dir=\"\" find=\"\"";
-    EXPECT_EQ(FindTableEntry(*xml, Write("<t><g>\n" + entry + Attributes(996) + "/></g></t>"), u"k")->file, u"f");
-
-    const EDOMParseError crowded =
-        ParseErrorOf("<t>\n<g>\n" + entry + Attributes(997) + "/>\n</g></t>");
+// Its reason and line are every parser's (hostile_table_test); its line text the native one's,
+// which reads the bytes up to the element.
+TEST_F(TableFile, CrowdedElementIsNamedWithItsLineText) {
+    const EDOMParseError crowded = ParseErrorOf("<t>\n<g>\n<e arg=\"k\" file=\"f\" dir=\"\" find=\"\"" +
+                                                Attributes(997) + "/>\n</g></t>");
     EXPECT_EQ(crowded.Reason(), kTooManyAttributes);
     EXPECT_EQ(crowded.Line(), 3);
     EXPECT_TRUE(crowded.LineText().starts_with(u"<e arg=\"k\""));
-
-    // Far more than a parser could check for duplicates in any reasonable time.
-    EXPECT_EQ(ParseErrorOf("<t><g><e" + Attributes(100'000) + "/></g></t>").Reason(),
-              kTooManyAttributes);
 }
 
 TEST_F(TableFile, FaultBeforeACrowdedElementIsTheOneReported) {

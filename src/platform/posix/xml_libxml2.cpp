@@ -21,10 +21,6 @@
 namespace guide {
 namespace {
 
-// Far above any real link table; a larger file is refused before it is read. Reading streams
-// through the parser and keeps no tree, so a lookup needs little more than the file's size.
-constexpr long long kMaxFileSize = 256LL * 1024 * 1024;
-
 // Nothing that loads or expands: no network, no DTD, no entity substitution, no XInclude.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
 
@@ -337,7 +333,7 @@ public:
             return;
         }
         void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED) throw EDOMParseError(u"Не удалось прочитать файл", 0, u"");
+        if (memory == MAP_FAILED) throw EDOMParseError(kCannotReadFile, 0, u"");
         data_ = static_cast<char*>(memory);
         madvise(data_, size, MADV_HUGEPAGE);
     }
@@ -366,16 +362,15 @@ std::unique_ptr<ByteBuffer> ReadWholeFile(const std::string& path) {
     const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info {};
     if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw EDOMParseError(u"Не удалось открыть файл", 0, u"");
-    if (info.st_size > kMaxFileSize)
-        throw EDOMParseError(u"Файл слишком велик: " + DecimalText(info.st_size) + u" байт", 0, u"");
+        throw EDOMParseError(kCannotOpenFile, 0, u"");
+    if (auto refusal = OversizedFileError(info.st_size, MaxXmlFileSize())) throw *refusal;
     const auto size = static_cast<std::size_t>(info.st_size);
     auto content = std::make_unique<ByteBuffer>(size);
     std::size_t done = 0;
     while (done < size) {
         const ssize_t count = read(file.Get(), content->Data() + done, size - done);
         if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) throw EDOMParseError(u"Не удалось прочитать файл", 0, u"");
+        if (count <= 0) throw EDOMParseError(kCannotReadFile, 0, u"");
         done += static_cast<std::size_t>(count);
     }
     return content;
@@ -395,5 +390,9 @@ public:
 }  // namespace
 
 std::unique_ptr<XmlParser> CreateXmlParser() { return std::make_unique<LibxmlParser>(); }
+
+// Reading streams through the parser and keeps no tree: a lookup needs little more memory
+// than the file.
+std::int64_t MaxXmlFileSize() { return 256LL * 1024 * 1024; }
 
 }  // namespace guide

@@ -45,4 +45,11 @@ UniqueVariant::UniqueVariant(LONG value) noexcept {
     variant_.lVal = value;
 }
 
+UniqueVariant::UniqueVariant(IUnknown* object) noexcept {
+    VariantInit(&variant_);
+    variant_.vt = VT_UNKNOWN;
+    variant_.punkVal = object;
+    if (object) object->AddRef();
+}
+
 }  // namespace guide::win32

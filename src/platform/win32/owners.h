@@ -63,6 +63,8 @@ public:
     explicit UniqueVariant(UniqueBstr text) noexcept;
     explicit UniqueVariant(bool value) noexcept;
     explicit UniqueVariant(LONG value) noexcept;
+    // Holds a reference of its own to the object.
+    explicit UniqueVariant(IUnknown* object) noexcept;
     ~UniqueVariant() { VariantClear(&variant_); }
     UniqueVariant(UniqueVariant&& other) noexcept : variant_(other.variant_) {
         VariantInit(&other.variant_);

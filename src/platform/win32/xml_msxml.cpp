@@ -3,6 +3,7 @@
 #include <wrl/client.h>
 
 #include "platform/win32/com_error.h"
+#include "platform/win32/file_bytes.h"
 #include "platform/win32/owners.h"
 #include "platform/win32/wide_text.h"
 #include "platform/xml.h"
@@ -11,6 +12,7 @@ namespace guide {
 namespace {
 
 using Microsoft::WRL::ComPtr;
+using win32::CallOrThrow;
 using win32::FromBstr;
 using win32::ThrowIfFailed;
 using win32::ToWide;
@@ -108,6 +110,15 @@ ComPtr<IXMLDOMDocument2> NewDocument() {
     return document;
 }
 
+// MSXML 6.0's default depth, and libxml2's: 3.0 has no limit by default.
+constexpr LONG kMaxElementDepth = 256;
+
+// The document is kept as a tree, which takes up to some 40 times the file: the file is capped
+// lower than a streamed one. MSXML's own size limit counts blocks of 1,024 characters, of which
+// a file has no more than it has kilobytes.
+constexpr std::int64_t kMaxFileSize = 16LL * 1024 * 1024;
+constexpr LONG kMaxXmlSizeBlocks = static_cast<LONG>(kMaxFileSize / 1024);
+
 // Synchronous, no validation, nothing fetched from outside, whitespace-only text dropped.
 // A document type declaration is refused outright: 3.0 would accept one by default, and
 // with it a small file can make attribute reads expand entities without limit.
@@ -118,6 +129,26 @@ void Configure(IXMLDOMDocument2& document) {
     ThrowIfFailed(document.put_preserveWhiteSpace(VARIANT_FALSE));
     ThrowIfFailed(document.setProperty(UniqueBstr(L"ProhibitDTD").Get(),
                                        UniqueVariant(true).AsInput()));
+    // Limits set where the parser knows them. Wine's knows neither, and needs neither: its
+    // parser stops at depth 256 by itself, and the size is checked before the load. A refusal
+    // leaves no error object behind for a later failure's text.
+    document.setProperty(UniqueBstr(L"MaxElementDepth").Get(),
+                         UniqueVariant(kMaxElementDepth).AsInput());
+    document.setProperty(UniqueBstr(L"MaxXMLSize").Get(),
+                         UniqueVariant(kMaxXmlSizeBlocks).AsInput());
+    win32::ClearErrorInfo();
+}
+
+// A stream over a copy of the bytes, which MSXML reads as it would the file: the byte-order
+// mark or the encoding declaration decides the encoding.
+ComPtr<IStream> StreamOver(const std::string& bytes) {
+    ComPtr<IStream> stream;
+    CallOrThrow([&] { return CreateStreamOnHGlobal(nullptr, TRUE, &stream); });
+    CallOrThrow([&] {
+        return stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
+    });
+    CallOrThrow([&] { return stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr); });
+    return stream;
 }
 
 [[noreturn]] void ThrowParseError(IXMLDOMDocument2& document, HRESULT loadResult) {
@@ -129,7 +160,7 @@ void Configure(IXMLDOMDocument2& document) {
     ThrowIfFailed(error->get_line(&line));
     ThrowIfFailed(error->get_srcText(lineText.Receive()));
     std::u16string reasonText = TrimmedReason(FromBstr(reason.Get()));
-    // A load that failed without a parse error, e.g. an unreadable file.
+    // A load that failed without a parse error, e.g. for want of memory.
     if (reasonText.empty()) reasonText = win32::ComErrorText(loadResult);
     throw EDOMParseError(std::move(reasonText), static_cast<int>(line), FromBstr(lineText.Get()));
 }
@@ -147,11 +178,16 @@ class MsxmlParser final : public XmlParser {
 public:
     void Read(const std::u16string& path,
               const std::function<WalkStep(const XmlElement&)>& visit) override {
+        // Read once, here: what is scanned is what MSXML parses.
+        const std::string bytes = win32::ReadFileBytes(path, kMaxFileSize);
+        // Refused before MSXML sees it, whose duplicate check takes minutes on such an element.
+        if (const auto crowded = FindCrowdedElement(bytes))
+            throw EDOMParseError(kTooManyAttributes, crowded->line, u"");
         ComPtr<IXMLDOMDocument2> document = NewDocument();
         Configure(*document.Get());
         VARIANT_BOOL loaded = VARIANT_FALSE;
         const HRESULT result =
-            document->load(UniqueVariant(UniqueBstr(ToWide(path))).AsInput(), &loaded);
+            document->load(UniqueVariant(StreamOver(bytes).Get()).AsInput(), &loaded);
         if (FAILED(result) || loaded != VARIANT_TRUE) ThrowParseError(*document.Get(), result);
         RefuseDocumentType(*document.Get());
         ComPtr<IXMLDOMElement> root;
@@ -167,5 +203,7 @@ private:
 }  // namespace
 
 std::unique_ptr<XmlParser> CreateXmlParser() { return std::make_unique<MsxmlParser>(); }
+
+std::int64_t MaxXmlFileSize() { return kMaxFileSize; }
 
 }  // namespace guide
