@@ -27,7 +27,7 @@ fi
 
 source "$repo/tests/gtk/recording_shell.sh"
 recording_shell "$run"
-private_display
+private_display "$run/xvfb.log"
 echo "No display: running on a private X server ($DISPLAY); buttons are clicked, boxes answered."
 export GTK_MODULES=$build/bin/guide_observer.so GUIDE_OBSERVER_LOG=$run/events.log
 : >"$GUIDE_OBSERVER_LOG"

@@ -101,11 +101,9 @@ run_windows() {
     if [[ -n $display ]]; then
         export DISPLAY=$display
     else
-        exec {display_fd}<> <(:)
-        Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb=$!
-        read -r -t 10 -u "$display_fd" number
-        export DISPLAY=:$number
+        source "$repo/scripts/private_display.sh"
+        private_display "$run/xvfb.log"
+        xvfb=$xvfb_pid
         echo "No display: running on a private X server ($DISPLAY); message boxes are answered."
         "$WINE" "$(windows_path "$build/bin")\\box_answerer.exe" &
     fi

@@ -29,13 +29,5 @@ MIMEAPPS
         GUIDE_SHELL_LOG=$work/shell.log
 }
 
-# Sourced: private_display starts Xvfb on a free display, exports DISPLAY and sets
-# xvfb_pid.
-private_display() {
-    local display_fd number
-    exec {display_fd}<> <(:)
-    Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    read -r -t 20 -u "$display_fd" number
-    export DISPLAY=:$number
-}
+# The private X server the cases and the demo run on.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private_display.sh"

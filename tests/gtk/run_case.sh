@@ -44,7 +44,7 @@ mkdir -p "$work/office"
 printf '#!/bin/sh\nexit 1\n' >"$work/office/soffice"
 chmod +x "$work/office/soffice"
 export PATH=$work/office:$PATH
-private_display
+private_display "$work/xvfb.log"
 wm_pid=
 if [[ $window_manager == openbox ]]; then
     openbox --sm-disable >/dev/null 2>&1 &

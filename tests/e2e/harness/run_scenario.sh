@@ -5,6 +5,8 @@
 # program folder is unchanged byte for byte, and compares the logs with the expected ones.
 # Usage: run_scenario.sh <scenario folder> <templates folder> <work folder> <guide.exe>
 set -euo pipefail
+# A step that fails outside the checks below says where, rather than ending the run mute.
+trap 'echo "FAIL: run_scenario.sh stopped at line $LINENO: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine_env.sh"
 scenario=$(realpath "$1") templates=$(realpath "$2") work=$(realpath -m "$3") guide=$(realpath "$4")
@@ -69,12 +71,10 @@ export E2E_WINDOWS_LOG=$(windows_path "$work/windows.log")
 [[ $CONTROL_FAIL == yes ]] && export E2E_CONTROL_FAIL=1
 [[ $MISBEHAVE == no ]] || export E2E_MISBEHAVE=$MISBEHAVE
 
-# A display of our own; Xvfb picks a free number and tells it through a pipe.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 10 -u "$display_fd" number
-export DISPLAY=:$number
+# A display of our own.
+source "$here/../../../scripts/private_display.sh"
+private_display "$work/xvfb.log"
+xvfb=$xvfb_pid
 
 # The prefix ends when its last program has: the answerer, told to stop, and whatever the
 # shell started, which may still be writing its log line when guide.exe has ended.

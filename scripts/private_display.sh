@@ -1,0 +1,27 @@
+# Sourced: private_display LOG starts Xvfb on a free display (it picks the number and tells
+# it through a pipe), exports DISPLAY and sets xvfb_pid; the server writes to LOG. A server
+# that does not come up is tried again, and after three tries its log is shown.
+private_display() {
+    local log=$1 display_fd number attempt
+    : >"$log"
+    for attempt in 1 2 3; do
+        exec {display_fd}<> <(:)
+        Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >>"$log" 2>&1 &
+        xvfb_pid=$!
+        # Up to 20 s, while the server runs.
+        for _ in $(seq 20); do
+            if read -r -t 1 -u "$display_fd" number; then
+                exec {display_fd}<&-
+                export DISPLAY=:$number
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+        done
+        exec {display_fd}<&-
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    done
+    echo "FAIL: no X server would start (Xvfb, three tries):" >&2
+    cat "$log" >&2
+    exit 1
+}
