@@ -78,7 +78,10 @@ private:
         return true;
     }
 
-    void SkipPast(std::u32string_view end) {
+    // Past the end of a section that starts here; its end is looked for after its start, for
+    // "<!-->" opens a comment and closes none.
+    void SkipSection(std::u32string_view start, std::u32string_view end) {
+        at_ += start.size();
         while ((at_ = Find(end[0], at_)) < count_ && !Follows(end)) ++at_;
         at_ = std::min(count_, at_ + end.size());
     }
@@ -86,9 +89,9 @@ private:
     // From a "<": the attributes of a start tag (one "=" each outside quoted values), or 0
     // past a comment, CDATA section, processing instruction, declaration or end tag.
     int StartTagAttributes() {
-        if (Follows(U"<!--")) return SkipPast(U"-->"), 0;
-        if (Follows(U"<![CDATA[")) return SkipPast(U"]]>"), 0;
-        if (Follows(U"<?")) return SkipPast(U"?>"), 0;
+        if (Follows(U"<!--")) return SkipSection(U"<!--", U"-->"), 0;
+        if (Follows(U"<![CDATA[")) return SkipSection(U"<![CDATA[", U"]]>"), 0;
+        if (Follows(U"<?")) return SkipSection(U"<?", U"?>"), 0;
         ++at_;
         const bool startTag = at_ < count_ && Unit(at_) != U'/' && Unit(at_) != U'!';
         int attributes = 0;

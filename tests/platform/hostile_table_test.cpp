@@ -187,6 +187,12 @@ TEST_F(HostileTableMade, ElementWithTooManyAttributesIsRefusedAtItsLine) {
 
     Write("<t><g><e" + Attributes(100'000) + "/></g></t>");
     EXPECT_EQ(Utf16ToUtf8(ParseError().Reason()), Utf16ToUtf8(kTooManyAttributes));
+
+    // After a complete document: the bytes before the element parse cleanly by themselves.
+    Write("<t><g>" + entry + "/></g></t>\n<x" + Attributes(1'001) + "/>");
+    const EDOMParseError trailing = ParseError();
+    EXPECT_EQ(Utf16ToUtf8(trailing.Reason()), Utf16ToUtf8(kTooManyAttributes));
+    EXPECT_EQ(trailing.Line(), 2);
 }
 
 // Sparse: the size is there, the bytes need not be, for nothing of the file is read.

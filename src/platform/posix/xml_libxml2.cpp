@@ -212,6 +212,10 @@ public:
             context_->myDoc = nullptr;
         }
         if (decoderFailure_) Record(*decoderFailure_, ParsersLine());
+        // The bytes before the element may make a whole document: the element is refused all
+        // the same, as the Windows reader refuses it.
+        if (!first_ && crowded_)
+            first_ = Failure{kTooManyAttributes, crowded_->line, CurrentLineText(context_, bytes_)};
         // A namespace error leaves the document well-formed, but it is still faulty.
         if (!first_ && !context_->wellFormed) first_ = Failure{u"Документ XML повреждён", 0, u""};
         xmlFreeParserCtxt(context_);
