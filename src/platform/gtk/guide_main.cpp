@@ -11,6 +11,7 @@
 #include "platform/gtk/gtk_application.h"
 #include "platform/gtk/gtk_message_boxes.h"
 #include "platform/gtk/native_paths.h"
+#include "platform/gtk/nested_wait.h"
 #include "platform/gtk/player_files.h"
 #include "platform/libreoffice/libreoffice_search.h"
 
@@ -41,10 +42,12 @@ int main(int argc, char** argv) {
     const std::u16string programFolder = gtk::ProgramFolderText(folder);
     const gtk::NativePaths paths(programFolder);
     gtk::GtkGuideApplication application(paths);
+    // Outside the try: the handler below shows its box through them.
+    std::unique_ptr<MessageBoxes> messages;
     try {
         const auto registry = gtk::CreatePlayerRegistry(gtk::PlayerFolder());
         const auto shell = gtk::CreateShell(paths);
-        const auto messages = gtk::CreateMessageBoxes(application);
+        messages = gtk::CreateMessageBoxes(application);
         application.SetMessageBoxes(*messages);
         const auto files = gtk::CreateFileSystem(paths);
         const auto xml = gtk::CreateXmlParser(paths);
@@ -54,7 +57,8 @@ int main(int argc, char** argv) {
                                   PathStyle::Posix};
         // Documents are searched in LibreOffice Writer, found as the link table's paths are.
         LibreOfficeSearch documentSearch(
-            *messages, [&paths](const std::u16string& path) { return paths.FindFile(path); });
+            *messages, [&paths](const std::u16string& path) { return paths.FindFile(path); },
+            gtk::WaitReadableInMainLoop);
         return RunGuide(application, platform, &documentSearch);
     } catch (...) {
         application.HandleException(std::current_exception());

@@ -18,6 +18,11 @@ public:
     NestedWait(const NestedWait&) = delete;
     NestedWait& operator=(const NestedWait&) = delete;
 
+    // Until Finish, however long that takes.
+    void Run() {
+        if (!finished_) g_main_loop_run(loop_);
+    }
+
     // True when Finish came before the time was up.
     bool Run(std::chrono::milliseconds limit) {
         if (finished_) return true;
@@ -55,5 +60,10 @@ private:
     guint timer_ = 0;
     bool finished_ = false;
 };
+
+// Waits in a nested main loop until the descriptor can be read or is closed: the window is
+// drawn and the movie plays on meanwhile, and its commands are handled, nested in the one
+// that waits, as they are while a message box is open.
+void WaitReadableInMainLoop(int descriptor);
 
 }  // namespace guide::gtk

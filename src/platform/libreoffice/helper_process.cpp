@@ -42,10 +42,11 @@ private:
     posix_spawn_file_actions_t actions_;
 };
 
-std::string ReadAll(int fd) {
+std::string ReadAll(int fd, const WaitReadable& wait) {
     std::string output;
     char buffer[4096];
     for (;;) {
+        wait(fd);
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count > 0) {
             output.append(buffer, static_cast<std::size_t>(count));
@@ -62,7 +63,10 @@ void WaitFor(pid_t child) {
 
 }  // namespace
 
-std::optional<std::string> RunAndReadOutput(const std::vector<std::string>& arguments) {
+void BlockingWait(int) {}
+
+std::optional<std::string> RunAndReadOutput(const std::vector<std::string>& arguments,
+                                            const WaitReadable& wait) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
     Descriptor readEnd(ends[0]);
@@ -80,7 +84,7 @@ std::optional<std::string> RunAndReadOutput(const std::vector<std::string>& argu
     if (posix_spawn(&child, argv[0], actions.Get(), nullptr, argv.data(), environ) != 0)
         return std::nullopt;
     writeEnd.Close();  // so that the read ends when the child does
-    std::string output = ReadAll(readEnd.Get());
+    std::string output = ReadAll(readEnd.Get(), wait);
     WaitFor(child);
     return output;
 }

@@ -15,9 +15,11 @@ std::optional<std::filesystem::path> ExistingFile(const std::u16string& document
     return path;
 }
 
-LibreOfficeSearch::LibreOfficeSearch(MessageBoxes& messages, DocumentLocator locate)
+LibreOfficeSearch::LibreOfficeSearch(MessageBoxes& messages, DocumentLocator locate,
+                                     WaitReadable wait)
     : messages_(messages),
       locate_(std::move(locate)),
+      wait_(std::move(wait)),
       helper_(ExecutableFolder() + GUIDE_WRITER_SEARCH_HELPER) {}
 
 void LibreOfficeSearch::SearchInWordDocument(const std::u16string& documentPath,
@@ -30,7 +32,7 @@ void LibreOfficeSearch::SearchInWordDocument(const std::u16string& documentPath,
     }
     // The interpreter that python3-uno is built for, whatever a user's PATH puts first.
     const auto answer =
-        RunAndReadOutput({GUIDE_UNO_PYTHON, helper_, document->string(), Utf16ToUtf8(text)});
+        RunAndReadOutput({GUIDE_UNO_PYTHON, helper_, document->string(), Utf16ToUtf8(text)}, wait_);
     const auto message = answer ? SearchAnswerMessage(*answer) : SearchAnswerMessage("not-installed");
     if (message) messages_.ShowPlain(*message);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "links/link_actions.h"
+#include "platform/libreoffice/helper_process.h"
 #include "platform/message_boxes.h"
 
 namespace guide {
@@ -18,10 +19,12 @@ using DocumentLocator =
 std::optional<std::filesystem::path> ExistingFile(const std::u16string& documentPath);
 
 // The document search in LibreOffice Writer, through the helper script installed beside
-// the program.
+// the program; `wait` waits for the helper's answer (a program's window keeps being drawn
+// and its movie keeps playing meanwhile).
 class LibreOfficeSearch final : public DocumentSearch {
 public:
-    explicit LibreOfficeSearch(MessageBoxes& messages, DocumentLocator locate = ExistingFile);
+    explicit LibreOfficeSearch(MessageBoxes& messages, DocumentLocator locate = ExistingFile,
+                               WaitReadable wait = BlockingWait);
 
     void SearchInWordDocument(const std::u16string& documentPath,
                               const std::u16string& text) override;
@@ -29,6 +32,7 @@ public:
 private:
     MessageBoxes& messages_;
     DocumentLocator locate_;
+    WaitReadable wait_;
     std::string helper_;
 };
 
