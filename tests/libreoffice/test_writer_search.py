@@ -324,18 +324,26 @@ class LostOffice(unittest.TestCase):
 
 
 class NoOffice(unittest.TestCase):
-    """No soffice on the PATH: the box says so and nothing is left running."""
+    """No soffice on the PATH, or one that cannot be run: the box says so and nothing is
+    left running."""
 
     def test_box_says_libreoffice_is_not_found(self):
-        session = Session(with_soffice=False)
-        try:
-            existing = session.path("document.odt")
-            write_odt(existing, ["text"])
-            boxes, _ = session.search((existing, "text"))
-            self.assertEqual(boxes, ["box: LibreOffice не найден"])
-            self.assertEqual(session.office_processes(), [])
-        finally:
-            session.close()
+        for unrunnable in (False, True):
+            with self.subTest(unrunnable=unrunnable):
+                session = Session(with_soffice=False)
+                try:
+                    if unrunnable:
+                        soffice = session.path(os.path.join("bin", "soffice"))
+                        with open(soffice, "wb") as file:
+                            file.write(b"\x00 no program")
+                        os.chmod(soffice, 0o755)
+                    existing = session.path("document.odt")
+                    write_odt(existing, ["text"])
+                    boxes, _ = session.search((existing, "text"))
+                    self.assertEqual(boxes, ["box: LibreOffice не найден"])
+                    self.assertEqual(session.office_processes(), [])
+                finally:
+                    session.close()
 
 
 if __name__ == "__main__":

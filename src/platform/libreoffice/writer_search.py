@@ -12,6 +12,7 @@ The program turns the answer into what the user sees; this script shows nothing 
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -20,6 +21,8 @@ import urllib.parse
 # How long a LibreOffice we started may take to accept our connection.
 START_TIMEOUT_SECONDS = 60
 POLL_SECONDS = 0.1
+# How long a LibreOffice we stop may take to end before it is killed.
+STOP_GRACE_SECONDS = 10
 
 
 class Answer(Exception):
@@ -48,19 +51,31 @@ def start_office(name):
         raise Answer("not-installed")
     # Its own session: it outlives this script and is no child of the program. A running
     # LibreOffice of the user's takes the request over and starts accepting on our pipe.
-    return subprocess.Popen(
-        [soffice, "--accept=pipe,name=%s;urp;" % name, "--norestore"],
-        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        start_new_session=True)
+    try:
+        return subprocess.Popen(
+            [soffice, "--accept=pipe,name=%s;urp;" % name, "--norestore"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+    except OSError:
+        raise Answer("not-installed")  # found on the PATH, but it cannot be run
+
+
+def signal_group(office, signal_number):
+    try:
+        os.killpg(office.pid, signal_number)
+    except ProcessLookupError:
+        pass
 
 
 def stop(office):
-    # Never left hanging: the launcher and the office it started share its process group.
+    # Never left hanging: the launcher and the office it started share its process group,
+    # which is asked to end and, if it has not after a while, made to.
+    signal_group(office, signal.SIGTERM)
     try:
-        os.killpg(office.pid, 15)
-    except ProcessLookupError:
-        pass
-    office.wait()
+        office.wait(timeout=STOP_GRACE_SECONDS)
+    except subprocess.TimeoutExpired:
+        signal_group(office, signal.SIGKILL)
+        office.wait()
 
 
 class Pipe:
@@ -152,7 +167,10 @@ def search(path, text):
         from com.sun.star.uno import Exception as UnoException
     except ImportError:
         raise Answer("not-installed")
-    pipe = Pipe(uno, NoConnectException)
+    try:
+        pipe = Pipe(uno, NoConnectException)
+    except UnoException:
+        raise Answer("not-installed")  # its UNO runtime cannot even resolve a connection
     try:
         context = pipe.office_context()
         desktop = context.ServiceManager.createInstanceWithContext(
