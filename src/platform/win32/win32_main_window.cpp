@@ -68,6 +68,9 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, HWND taskbarEntry,
 Win32MainWindow::~Win32MainWindow() {
     control_.reset();
     application_.MainWindowDestroyed();
+    // Destroyed while every member is alive; the messages it is sent on the way go to the
+    // default procedure, for window_ no longer holds it.
+    window_ = UniqueWindow();
 }
 
 std::u16string Win32MainWindow::Caption() const {

@@ -42,7 +42,6 @@ private:
     Win32Application& application_;
     HWND taskbarEntry_;
     UniqueWindow window_;
-    // Declared after the window so that it goes first.
     std::unique_ptr<HostedMovieControl> control_;
 };
 
