@@ -52,6 +52,11 @@ sleep 2
     xdotool windowraise "$window"
     xdotool mousemove --window "$window" $((x + width / 2)) $((y + height / 2)) click 1
     sleep 2
+    # The guide goes on while LibreOffice starts for the search; its window, when it comes,
+    # would take the next click.
+    if [[ $rest == *'"exec" "search"'* ]] && command -v soffice >/dev/null; then
+        timeout 120 xdotool search --sync --onlyvisible --name 'LibreOffice' >/dev/null || true
+    fi
 done
 wait "$guide" || true
 sleep 0.5
