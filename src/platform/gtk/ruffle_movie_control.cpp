@@ -24,7 +24,8 @@ constexpr auto kMetadataLimit = std::chrono::seconds(30);
 
 constexpr std::string_view kPagePrefix = "guide://player/";
 constexpr std::string_view kPlayerPrefix = "guide://player/ruffle/";
-constexpr std::string_view kMoviePrefix = "guide://player/movie/";
+// The address our page gives the player for the movie, whatever the movie file is called.
+constexpr std::string_view kMovieAddress = "guide://player/movie/main.swf";
 constexpr char kResourceFolder[] = "/guide/page/";
 
 const char* MimeType(std::string_view name) {
@@ -223,7 +224,7 @@ void RuffleMovieControl::Serve(WebKitURISchemeRequest* request) {
     if (path.starts_with(kPlayerPrefix) && IsPlainName(path.substr(kPlayerPrefix.size()))) {
         const std::string_view name = path.substr(kPlayerPrefix.size());
         FinishWithFile(request, playerFolder_ / name, MimeType(name));
-    } else if (path.starts_with(kMoviePrefix)) {
+    } else if (path == kMovieAddress) {
         movieRequested_ = true;
         if (metadataWait_) metadataWait_->Restart(kMetadataLimit);
         const auto movie = paths_.Find(moviePath_);
