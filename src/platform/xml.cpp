@@ -78,20 +78,22 @@ private:
         return true;
     }
 
-    // Past the end of a section that starts here; its end is looked for after its start, for
-    // "<!-->" opens a comment and closes none.
-    void SkipSection(std::u32string_view start, std::u32string_view end) {
+    // Past the end of a section that starts here, if one does; its end is looked for after
+    // its start, for "<!-->" opens a comment and closes none.
+    bool SkippedSection(std::u32string_view start, std::u32string_view end) {
+        if (!Follows(start)) return false;
         at_ += start.size();
         while ((at_ = Find(end[0], at_)) < count_ && !Follows(end)) ++at_;
         at_ = std::min(count_, at_ + end.size());
+        return true;
     }
 
     // From a "<": the attributes of a start tag (one "=" each outside quoted values), or 0
     // past a comment, CDATA section, processing instruction, declaration or end tag.
     int StartTagAttributes() {
-        if (Follows(U"<!--")) return SkipSection(U"<!--", U"-->"), 0;
-        if (Follows(U"<![CDATA[")) return SkipSection(U"<![CDATA[", U"]]>"), 0;
-        if (Follows(U"<?")) return SkipSection(U"<?", U"?>"), 0;
+        if (SkippedSection(U"<!--", U"-->") || SkippedSection(U"<![CDATA[", U"]]>") ||
+            SkippedSection(U"<?", U"?>"))
+            return 0;
         ++at_;
         const bool startTag = at_ < count_ && Unit(at_) != U'/' && Unit(at_) != U'!';
         int attributes = 0;

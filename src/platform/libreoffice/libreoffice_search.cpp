@@ -31,8 +31,8 @@ void LibreOfficeSearch::SearchInWordDocument(const std::u16string& documentPath,
         return;
     }
     // The interpreter that python3-uno is built for, whatever a user's PATH puts first.
-    const auto answer =
-        RunAndReadOutput({GUIDE_UNO_PYTHON, helper_, document->string(), Utf16ToUtf8(text)}, wait_);
+    const auto answer = RunAndReadOutput(
+        {GUIDE_UNO_PYTHON, helper_, document->string(), Utf16ToUtf8(text)}, wait_);
     const auto message = answer ? SearchAnswerMessage(*answer) : SearchAnswerMessage("not-installed");
     if (message) messages_.ShowPlain(*message);
 }

@@ -214,8 +214,7 @@ public:
         if (decoderFailure_) Record(*decoderFailure_, ParsersLine());
         // The bytes before the element may make a whole document: the element is refused all
         // the same, as the Windows reader refuses it.
-        if (!first_ && crowded_)
-            first_ = Failure{kTooManyAttributes, crowded_->line, CurrentLineText(context_, bytes_)};
+        if (!first_ && crowded_) first_ = CrowdedElementFailure();
         // A namespace error leaves the document well-formed, but it is still faulty.
         if (!first_ && !context_->wellFormed) first_ = Failure{u"Документ XML повреждён", 0, u""};
         xmlFreeParserCtxt(context_);
@@ -238,11 +237,15 @@ private:
         return consumed >= 0 ? lines_.LineAt(static_cast<std::size_t>(consumed)) : parsersLine;
     }
 
+    Failure CrowdedElementFailure() const {
+        return Failure{kTooManyAttributes, crowded_->line, CurrentLineText(context_, bytes_)};
+    }
+
     void Record(std::u16string reason, int line) {
         if (first_) return;
         if (decoderFailure_ && AtEndOfDecodedText()) reason = *decoderFailure_;
         if (crowded_ && xmlByteConsumed(context_) >= static_cast<long>(fed_.size())) {
-            first_ = Failure{kTooManyAttributes, crowded_->line, CurrentLineText(context_, bytes_)};
+            first_ = CrowdedElementFailure();
             return;
         }
         first_ = Failure{std::move(reason), Line(line), CurrentLineText(context_, bytes_)};
