@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  googletest libgtest-dev libbenchmark-dev libxml2-dev
+  googletest libgtest-dev libbenchmark-dev libxml2-dev zlib1g-dev liblzma-dev libz-mingw-w64-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   wine wine64 wine32:i386 libwine fonts-wine
   xvfb xauth x11-utils

@@ -46,6 +46,12 @@ constexpr std::array<Command, 7> kCommands = {{
 
 }  // namespace
 
+std::vector<std::u16string_view> MovieCommandNames() {
+    std::vector<std::u16string_view> names;
+    for (const Command& command : kCommands) names.push_back(command.name);
+    return names;
+}
+
 void DispatchMovieCommand(const MovieCommandTarget& target, const std::u16string& command,
                           const std::u16string& args) {
     for (const Command& candidate : kCommands) {

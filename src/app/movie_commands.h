@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "links/link_actions.h"
 #include "platform/main_window.h"
@@ -19,5 +21,8 @@ struct MovieCommandTarget {
 // name outside the command table is ignored.
 void DispatchMovieCommand(const MovieCommandTarget& target, const std::u16string& command,
                           const std::u16string& args);
+
+// The names the program acts on, in the order they are compared.
+std::vector<std::u16string_view> MovieCommandNames();
 
 }  // namespace guide

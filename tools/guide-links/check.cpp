@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "commands.h"
+#include "movie.h"
 #include "platform/text.h"
 
 namespace guide::links_tool {
@@ -22,19 +23,20 @@ public:
     }
 
     CheckReport Run() && {
-        if (!TablePresent()) return std::move(report_);
-        std::vector<TableNode> nodes;
-        try {
-            WalkTable(xml_, folder_.LoadPath(report_.table), true, [&](const TableNode& node) {
-                nodes.push_back(node);
-                return WalkStep::Next;
-            });
-        } catch (const EDOMParseError& error) {
-            return Unreadable(error.Line());
-        } catch (const Exception&) {
-            return Unreadable(0);
+        const bool judged = JudgeTable();
+        const MovieReport movie = ReadFolderMovie(folder_, files_);
+        if (movie.present) {
+            const FoundPath found = folder_.LookUp(movie.path);
+            if (found.caseDiffers)
+                report_.findings.push_back(
+                    {Severity::Warning, "letter-case", 0, std::nullopt,
+                     u"the movie is found, but its name differs in letter case on disk: " +
+                         Quoted(found.onDisk),
+                     true});
+            report_.movie = movie.path;
+            for (auto& finding : JudgeMovie(movie, judged ? &keys_ : nullptr))
+                report_.findings.push_back(std::move(finding));
         }
-        Judge(nodes);
         return std::move(report_);
     }
 
@@ -43,6 +45,26 @@ private:
              std::u16string text) {
         report_.findings.push_back(
             {severity, std::move(kind), line, std::move(key), std::move(text)});
+    }
+
+    // False when there is no table to judge the movie against.
+    bool JudgeTable() {
+        if (!TablePresent()) return false;
+        std::vector<TableNode> nodes;
+        try {
+            WalkTable(xml_, folder_.LoadPath(report_.table), true, [&](const TableNode& node) {
+                nodes.push_back(node);
+                return WalkStep::Next;
+            });
+        } catch (const EDOMParseError& error) {
+            Unreadable(error.Line());
+            return false;
+        } catch (const Exception&) {
+            Unreadable(0);
+            return false;
+        }
+        Judge(nodes);
+        return true;
     }
 
     bool TablePresent() {
@@ -61,12 +83,11 @@ private:
         return false;
     }
 
-    CheckReport Unreadable(int line) {
+    void Unreadable(int line) {
         report_.unreadable = true;
         const auto text = ExceptionBoxText(std::current_exception()).value_or(u"");
         Add(Severity::Error, "parse-error", line, std::nullopt,
             u"the table cannot be read: every \"exec\" and \"open\" shows the error " + Quoted(text));
-        return std::move(report_);
     }
 
     void Judge(const std::vector<TableNode>& nodes) {
@@ -74,7 +95,6 @@ private:
         for (const auto& node : nodes)
             if (node.place == TablePlace::Entry && node.arg) keys.insert(*node.arg);
 
-        std::unordered_map<std::u16string, int> first;
         for (const auto& node : nodes) {
             if (node.place != TablePlace::Entry) {
                 if (node.arg) Misplaced(node, keys.count(*node.arg) != 0);
@@ -82,13 +102,14 @@ private:
                 if (node.file || node.dir || node.find)
                     Add(Severity::Note, "keyless-entry", node.line, std::nullopt,
                         u"an entry without \"arg\": it is never found");
-            } else if (const auto seen = first.find(*node.arg); seen != first.end()) {
+            } else if (const auto seen = keys_.firstLine.find(*node.arg); seen != keys_.firstLine.end()) {
                 Add(Severity::Note, "duplicate-key", node.line, node.arg,
                     u"the key is used again: only its first entry" +
                         (seen->second ? u" (line " + DecimalText(seen->second) + u")" : u"") +
                         u" is ever consulted");
             } else {
-                first.emplace(*node.arg, node.line);
+                keys_.firstLine.emplace(*node.arg, node.line);
+                keys_.order.push_back(*node.arg);
                 const LinkOutcomes outcomes = DecideForEntry(*node.arg, node, folder_, files_);
                 for (auto& finding : JudgeOutcomes(folder_, files_, *node.arg, node, outcomes))
                     report_.findings.push_back(std::move(finding));
@@ -97,6 +118,7 @@ private:
     }
 
     void Misplaced(const TableNode& node, bool foundElsewhere) {
+        if (!foundElsewhere) keys_.misplaced.insert(*node.arg);
         if (foundElsewhere)
             Add(Severity::Note, "misplaced-key", node.line, node.arg,
                 u"this element " + PlaceWords(node.place) +
@@ -111,6 +133,7 @@ private:
     const FileSystem& files_;
     XmlParser& xml_;
     CheckReport report_;
+    TableKeys keys_;
 };
 
 }  // namespace

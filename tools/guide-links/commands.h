@@ -24,6 +24,7 @@ struct Platform {
 
 struct CheckReport {
     std::u16string table;  // the path the program reads the table from
+    std::u16string movie;  // and the movie, when there is one
     std::vector<Finding> findings;
     bool unreadable = false;
 };

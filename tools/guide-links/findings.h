@@ -21,6 +21,7 @@ struct Finding {
     int line;                          // in ident.xml; 0 where the parser does not tell
     std::optional<std::u16string> key;
     std::u16string text;               // for people
+    bool inMovie = false;              // about main.swf rather than the table
 };
 
 // A text quoted as the tool shows texts.

@@ -71,6 +71,7 @@ void WriteFindings(JsonWriter& json, const std::vector<Finding>& findings) {
         if (finding.line > 0) json.Number(finding.line);
         else json.Null();
         json.Key("key").OptionalString(finding.key);
+        json.Key("file").String(finding.inMovie ? u"movie" : u"table");
         json.Key("message").String(finding.text);
         json.EndObject();
     }
@@ -113,7 +114,8 @@ std::u16string Attribute(const char16_t* name, const std::optional<std::u16strin
 
 std::string CheckText(const CheckReport& report) {
     std::string text;
-    for (const auto& finding : report.findings) text += Line(FindingLine(report.table, finding));
+    for (const auto& finding : report.findings)
+        text += Line(FindingLine(finding.inMovie ? report.movie : report.table, finding));
     return text + Counts(report.findings);
 }
 
@@ -121,6 +123,9 @@ std::string CheckJson(const CheckReport& report) {
     JsonWriter json;
     json.BeginObject();
     json.Key("table").String(report.table);
+    json.Key("movie");
+    if (report.movie.empty()) json.Null();
+    else json.String(report.movie);
     json.Key("status").Number(ExitStatus(report.findings, report.unreadable));
     WriteFindings(json, report.findings);
     json.EndObject();
@@ -174,6 +179,32 @@ std::string ResolveJson(const ResolveReport& report) {
     WriteOutcome(json, "exec", report.outcomes.exec);
     WriteOutcome(json, "open", report.outcomes.open);
     WriteFindings(json, report.findings);
+    json.EndObject();
+    return json.Text() + "\n";
+}
+
+std::string MovieText(const MovieReport& report) {
+    std::string text;
+    for (const auto& sent : report.commands)
+        text += Line(sent.where + u": " + sent.command.value_or(u"(computed)") + u" " +
+                     (sent.argument ? Quoted(*sent.argument) : u"(computed)"));
+    return text;
+}
+
+std::string MovieJson(const MovieReport& report) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("movie").String(report.path);
+    json.Key("version").Number(report.version);
+    json.Key("commands").BeginArray();
+    for (const auto& sent : report.commands) {
+        json.BeginObject();
+        json.Key("where").String(sent.where);
+        json.Key("command").OptionalString(sent.command);  // null: computed
+        json.Key("argument").OptionalString(sent.argument);
+        json.EndObject();
+    }
+    json.EndArray();
     json.EndObject();
     return json.Text() + "\n";
 }

@@ -1,5 +1,6 @@
 #include "tool.h"
 
+#include "movie.h"
 #include "output.h"
 #include "platform/text.h"
 
@@ -9,12 +10,15 @@ namespace {
 constexpr char kUsage[] =
     "usage: guide-links [--json] [--] check FOLDER\n"
     "       guide-links [--json] [--] resolve FOLDER KEY\n"
-    "FOLDER holds the guide's program and its link table ident.xml.\n"
+    "       guide-links [--json] [--] movie FOLDER\n"
+    "FOLDER holds the guide's program, its movie main.swf and its link table ident.xml.\n"
     "--       ends the options: a FOLDER or KEY after it may start with \"-\"\n"
-    "check    reports everything in the table that would go wrong when the guide runs\n"
+    "check    reports everything in the table and the movie that would go wrong when the\n"
+    "         guide runs\n"
     "resolve  tells what the movie's \"exec\" and \"open\" would do with KEY\n"
-    "exit status: 0 nothing would fail, 1 something would, 2 the table cannot be read\n"
-    "             or the command line is wrong\n";
+    "movie    lists the commands the movie sends\n"
+    "exit status: 0 nothing would fail, 1 something would, 2 the table (for movie: the\n"
+    "             movie) cannot be read or the command line is wrong\n";
 
 ToolRun UsageError(const std::string& problem) {
     return {kUnreadable, "", "guide-links: " + problem + "\n" + kUsage};
@@ -51,6 +55,18 @@ ToolRun RunTool(const std::vector<std::u16string>& arguments, const Platform& pl
                 json ? ResolveJson(report)
                      : ResolveText(report, folder.Text() + kLinkTableName),
                 ""};
+    }
+    if (command == u"movie") {
+        if (words.size() != 2) return UsageError("movie takes one FOLDER");
+        const ProgramFolder folder(words[1]);
+        const MovieReport report = ReadFolderMovie(folder, folder.FileTest(platform.files));
+        if (!report.present)
+            return {kUnreadable, "", "guide-links: " + Utf16ToUtf8(Quoted(report.path)) +
+                                         " does not exist\n"};
+        if (report.damage)
+            return {kUnreadable, "", "guide-links: " + Utf16ToUtf8(Quoted(report.path)) +
+                                         " cannot be read: " + Utf16ToUtf8(*report.damage) + "\n"};
+        return {kNothingFails, json ? MovieJson(report) : MovieText(report), ""};
     }
     return UsageError("unknown command " + Utf16ToUtf8(command));
 }

@@ -86,8 +86,8 @@ void Unlzma(std::string_view file, std::size_t limit, std::string& bytes) {
         throw Damaged("the LZMA properties are not valid", 12, true);
     // A dictionary larger than the movie is never needed; a hostile one asks for gigabytes.
     auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
-    options->dict_size = static_cast<std::uint32_t>(
-        std::clamp<std::size_t>(limit, LZMA_DICT_SIZE_MIN, options->dict_size));
+    options->dict_size = static_cast<std::uint32_t>(std::min<std::size_t>(
+        options->dict_size, std::max<std::size_t>(limit, LZMA_DICT_SIZE_MIN)));
     lzma_stream stream = LZMA_STREAM_INIT;
     const lzma_ret started = lzma_raw_decoder(&stream, filters);
     free(filters[0].options);

@@ -1,6 +1,7 @@
 #include "description.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -169,6 +170,17 @@ public:
         return command;
     }
 
+    template <typename Value>
+    Value Choice(const char* name, std::initializer_list<std::pair<std::string_view, Value>> choices) {
+        const Token& token = Next();
+        std::string known;
+        for (const auto& [word, value] : choices) {
+            if (!token.quoted && token.text == word) return value;
+            known += (known.empty() ? "" : ", ") + std::string(word);
+        }
+        Fail(Quote(Keyword()) + ": " + name + " is one of " + known + ", not " + Shown(token));
+    }
+
     Box BoxValue() {
         Box box;
         box.x = Whole("X", 0, kMaxPixels);
@@ -272,6 +284,16 @@ public:
         } else if (keyword == "background") {
             Setting(statement, backgroundLine_, "#RRGGBB");
             movie_.background = statement.ColourValue();
+        } else if (keyword == "compress") {
+            Setting(statement, compressLine_, "none|zlib|lzma");
+            movie_.compression = statement.Choice<Compression>(
+                "the compression", {{"none", Compression::kNone}, {"zlib", Compression::kZlib},
+                                    {"lzma", Compression::kLzma}});
+        } else if (keyword == "commands") {
+            Setting(statement, commandsLine_, "geturl|pool");
+            movie_.form = statement.Choice<CommandForm>(
+                "the form of commands",
+                {{"geturl", CommandForm::kGetUrl}, {"pool", CommandForm::kPool}});
         } else if (keyword == "frame") {
             statement.ExpectValues("");
             if (movie_.frames.size() == kMaxFrames) {
@@ -301,6 +323,12 @@ public:
             button.label = statement.Text("the label");
             button.command = statement.FsCommand();
             CurrentFrame(statement).items.push_back(button);
+        } else if (keyword == "clip") {
+            statement.ExpectValues("\"command\" \"argument\"");
+            CurrentFrame(statement).items.push_back(Clip{statement.FsCommand()});
+        } else if (keyword == "init") {
+            statement.ExpectValues("\"command\" \"argument\"");
+            CurrentFrame(statement).items.push_back(InitActions{statement.FsCommand()});
         } else if (keyword == "fscommand") {
             statement.ExpectValues("\"command\" \"argument\"");
             CurrentFrame(statement).actions.push_back(statement.FsCommand());
@@ -309,8 +337,8 @@ public:
             CurrentFrame(statement).actions.emplace_back(std::in_place_type<Stop>);
         } else {
             statement.Fail("unknown statement " + Quote(keyword) +
-                           " (known: stage, rate, background, frame, rect, text, button, "
-                           "fscommand, stop)");
+                           " (known: stage, rate, background, compress, commands, frame, rect, "
+                           "text, button, clip, init, fscommand, stop)");
         }
     }
 
@@ -350,6 +378,8 @@ private:
     int stageLine_ = 0;
     int rateLine_ = 0;
     int backgroundLine_ = 0;
+    int compressLine_ = 0;
+    int commandsLine_ = 0;
 };
 
 }  // namespace

@@ -54,9 +54,20 @@ struct Button {
     Command command;
 };
 
+// A movie clip placed on the stage whose own first frame sends the command.
+struct Clip {
+    Command command;
+};
+
+// A clip that is only defined, with init actions that send the command when its definition
+// is read.
+struct InitActions {
+    Command command;
+};
+
 struct Stop {};
 
-using Item = std::variant<Rectangle, Label, Button>;
+using Item = std::variant<Rectangle, Label, Button, Clip, InitActions>;
 using Action = std::variant<Command, Stop>;
 
 // What a frame adds to the stage (it stays there on the frames after it) and the actions
@@ -66,7 +77,15 @@ struct Frame {
     std::vector<Action> actions;
 };
 
+enum class Compression { kNone, kZlib, kLzma };  // "FWS", "CWS", "ZWS"
+
+// How a command is written: GetURL with both texts inline, or GetURL2 fed from a constant
+// pool (each action list defines its own pool before each command).
+enum class CommandForm { kGetUrl, kPool };
+
 struct Movie {
+    Compression compression = Compression::kNone;
+    CommandForm form = CommandForm::kGetUrl;
     int width = 0;           // pixels
     int height = 0;          // pixels
     std::uint16_t rate = 0;  // frames per second, 8.8 fixed point

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "movie_container.h"
 #include "swf_bytes.h"
 #include "swf_tags.h"
 
@@ -34,7 +35,8 @@ Colour LabelColourOn(Colour fill) {
 bool HasText(const Movie& movie) {
     for (const Frame& frame : movie.frames) {
         for (const Item& item : frame.items) {
-            if (!std::holds_alternative<Rectangle>(item)) return true;
+            if (std::holds_alternative<Label>(item) || std::holds_alternative<Button>(item))
+                return true;
         }
     }
     return false;
@@ -43,13 +45,15 @@ bool HasText(const Movie& movie) {
 // Writes the tags of a movie, handing out character ids and stage depths in order.
 class TagWriter {
 public:
+    explicit TagWriter(CommandForm form) : form_(form) {}
+
     void Write(TagCode code, const std::string& body) { tags_ += Tag(code, body); }
 
     void Frame(const swfgen::Frame& frame) {
         for (const Item& item : frame.items) {
             std::visit([this](const auto& element) { Place(element); }, item);
         }
-        if (!frame.actions.empty()) Write(TagCode::kDoAction, ActionRecords(frame.actions));
+        if (!frame.actions.empty()) Write(TagCode::kDoAction, ActionRecords(frame.actions, form_));
         Write(TagCode::kShowFrame, "");
     }
 
@@ -108,10 +112,28 @@ private:
             {kStateDown, down, 1, 0, 0},
             {kStateUp | kStateOver | kStateDown, label, 2, 0, (height - labelHeight) / 2},
         };
-        Write(TagCode::kDefineButton2, ButtonBody(id, parts, {button.command}));
+        Write(TagCode::kDefineButton2, ButtonBody(id, parts, {button.command}, form_));
         PlaceAt(id, button.box);
     }
 
+    // One frame that sends the command and stops there, so that it is sent once.
+    void Place(const Clip& clip) {
+        const std::uint16_t id = nextId_++;
+        const std::string timeline =
+            Tag(TagCode::kDoAction, ActionRecords({clip.command, Stop{}}, form_)) +
+            Tag(TagCode::kShowFrame, "") + Tag(TagCode::kEnd, "");
+        Write(TagCode::kDefineSprite, SpriteBody(id, 1, timeline));
+        PlaceAt(id, Box{});
+    }
+
+    void Place(const InitActions& init) {
+        const std::uint16_t id = nextId_++;
+        Write(TagCode::kDefineSprite,
+              SpriteBody(id, 1, Tag(TagCode::kShowFrame, "") + Tag(TagCode::kEnd, "")));
+        Write(TagCode::kDoInitAction, InitActionBody(id, {init.command}, form_));
+    }
+
+    CommandForm form_;
     std::string tags_;
     std::uint16_t nextId_ = kFontId + 1;
     std::uint16_t nextDepth_ = 1;
@@ -120,7 +142,7 @@ private:
 }  // namespace
 
 std::string WriteMovie(const Movie& movie) {
-    TagWriter writer;
+    TagWriter writer(movie.form);
     writer.Write(TagCode::kFileAttributes, FileAttributesBody());
     writer.Write(TagCode::kSetBackgroundColor, SetBackgroundColorBody(movie.background));
     if (HasText(movie)) writer.Write(TagCode::kDefineFont2, DeviceFontBody(kFontId, kLabelFont));
@@ -133,12 +155,7 @@ std::string WriteMovie(const Movie& movie) {
     afterLength.U16(static_cast<std::uint16_t>(movie.frames.size()));
     afterLength.Bytes(writer.Tags());
 
-    SwfBytes file;
-    file.Bytes("FWS");
-    file.U8(kSwfVersion);
-    file.U32(static_cast<std::uint32_t>(8 + afterLength.Data().size()));
-    file.Bytes(afterLength.Data());
-    return file.Data();
+    return MovieContainer(movie.compression, kSwfVersion, afterLength.Data());
 }
 
 }  // namespace guide::swfgen

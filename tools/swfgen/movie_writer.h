@@ -13,7 +13,7 @@ constexpr std::uint8_t kSwfVersion = 10;
 // The device font every label is drawn in: the player's own sans-serif.
 constexpr const char* kLabelFont = "_sans";
 
-// The whole uncompressed ("FWS") movie file.
+// The whole movie file, compressed as the movie asks.
 std::string WriteMovie(const Movie& movie);
 
 }  // namespace guide::swfgen

@@ -13,6 +13,10 @@ constexpr std::size_t kLongTagLength = 0x3F;
 
 constexpr std::uint8_t kActionStop = 0x07;
 constexpr std::uint8_t kActionGetUrl = 0x83;
+constexpr std::uint8_t kActionConstantPool = 0x88;
+constexpr std::uint8_t kActionPush = 0x96;
+constexpr std::uint8_t kActionGetUrl2 = 0x9A;
+constexpr std::uint8_t kPushConstant8 = 8;
 constexpr std::string_view kFsCommandPrefix = "FSCommand:";
 
 // Button condition: the mouse is released over the button.
@@ -85,15 +89,41 @@ private:
     SwfBytes& out_;
 };
 
-void WriteActionRecords(SwfBytes& out, const std::vector<Action>& actions) {
+void WriteAction(SwfBytes& out, std::uint8_t code, SwfBytes& payload) {
+    out.U8(code);
+    out.U16(static_cast<std::uint16_t>(payload.Data().size()));
+    out.Bytes(payload.Data());
+}
+
+// GetURL2 takes the address and the target from the stack: both are pushed from the pool.
+void WritePooledCommand(SwfBytes& out, const Command& command) {
+    SwfBytes pool;
+    pool.U16(2);
+    pool.String(std::string(kFsCommandPrefix) + command.name);
+    pool.String(command.argument);
+    WriteAction(out, kActionConstantPool, pool);
+    SwfBytes push;
+    for (std::uint8_t index = 0; index < 2; ++index) {
+        push.U8(kPushConstant8);
+        push.U8(index);
+    }
+    WriteAction(out, kActionPush, push);
+    SwfBytes flags;
+    flags.U8(0);  // GET, into a window
+    WriteAction(out, kActionGetUrl2, flags);
+}
+
+void WriteActionRecords(SwfBytes& out, const std::vector<Action>& actions, CommandForm form) {
     for (const Action& action : actions) {
         if (const auto* command = std::get_if<Command>(&action)) {
+            if (form == CommandForm::kPool) {
+                WritePooledCommand(out, *command);
+                continue;
+            }
             SwfBytes payload;
             payload.String(std::string(kFsCommandPrefix) + command->name);
             payload.String(command->argument);
-            out.U8(kActionGetUrl);
-            out.U16(static_cast<std::uint16_t>(payload.Data().size()));
-            out.Bytes(payload.Data());
+            WriteAction(out, kActionGetUrl, payload);
         } else {
             out.U8(kActionStop);
         }
@@ -217,7 +247,7 @@ std::string TextFieldBody(std::uint16_t id, const TextField& field) {
 }
 
 std::string ButtonBody(std::uint16_t id, const std::vector<ButtonPart>& parts,
-                       const std::vector<Action>& onRelease) {
+                       const std::vector<Action>& onRelease, CommandForm form) {
     SwfBytes records;
     for (const ButtonPart& part : parts) {
         records.U8(part.states);
@@ -238,7 +268,7 @@ std::string ButtonBody(std::uint16_t id, const std::vector<ButtonPart>& parts,
     out.Bytes(records.Data());
     out.U16(0);  // the only (so the last) condition
     out.U16(kOverDownToOverUp);
-    WriteActionRecords(out, onRelease);
+    WriteActionRecords(out, onRelease, form);
     return out.Data();
 }
 
@@ -253,9 +283,25 @@ std::string PlaceObjectBody(std::uint16_t depth, std::uint16_t characterId, int 
     return out.Data();
 }
 
-std::string ActionRecords(const std::vector<Action>& actions) {
+std::string ActionRecords(const std::vector<Action>& actions, CommandForm form) {
     SwfBytes out;
-    WriteActionRecords(out, actions);
+    WriteActionRecords(out, actions, form);
+    return out.Data();
+}
+
+std::string SpriteBody(std::uint16_t id, std::uint16_t frames, std::string_view tags) {
+    SwfBytes out;
+    out.U16(id);
+    out.U16(frames);
+    out.Bytes(tags);
+    return out.Data();
+}
+
+std::string InitActionBody(std::uint16_t spriteId, const std::vector<Action>& actions,
+                           CommandForm form) {
+    SwfBytes out;
+    out.U16(spriteId);
+    WriteActionRecords(out, actions, form);
     return out.Data();
 }
 

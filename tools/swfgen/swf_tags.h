@@ -18,8 +18,10 @@ enum class TagCode : std::uint16_t {
     kDoAction = 12,
     kPlaceObject2 = 26,
     kDefineButton2 = 34,
+    kDefineSprite = 39,
     kDefineEditText = 37,
     kDefineFont2 = 48,
+    kDoInitAction = 59,
     kFileAttributes = 69,
 };
 
@@ -65,11 +67,18 @@ constexpr std::uint8_t kStateHitTest = 0x08;
 
 // A button whose actions run when it is released over itself.
 std::string ButtonBody(std::uint16_t id, const std::vector<ButtonPart>& parts,
-                       const std::vector<Action>& onRelease);
+                       const std::vector<Action>& onRelease, CommandForm form);
 
 std::string PlaceObjectBody(std::uint16_t depth, std::uint16_t characterId, int x, int y);
 
 // Action records ending with the end-of-actions byte, the body of a DoAction tag.
-std::string ActionRecords(const std::vector<Action>& actions);
+std::string ActionRecords(const std::vector<Action>& actions, CommandForm form);
+
+// A movie clip of its own timeline's tags (End included).
+std::string SpriteBody(std::uint16_t id, std::uint16_t frames, std::string_view tags);
+
+// Actions run once, when the clip's definition has been read.
+std::string InitActionBody(std::uint16_t spriteId, const std::vector<Action>& actions,
+                           CommandForm form);
 
 }  // namespace guide::swfgen
