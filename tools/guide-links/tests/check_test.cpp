@@ -55,6 +55,63 @@ TEST(Check, ACleanTableHasOnlyItsWebAddressToTell) {
     EXPECT_TRUE(Mentions(report.findings[0], u"\"https://example.org:8080/guide\""));
 }
 
+// The movie beside the table: each key it sends is looked up as the program looks it up.
+TEST(CheckMovie, ReportsWhatTheMovieSendsThatDoesNothing) {
+    const CheckReport report = Check("movie");
+    ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {
+        {Severity::Error, "misplaced-key", 3, u"lost"},
+        {Severity::Error, "unknown-key", 0, u"manul"},
+        {Severity::Error, "unknown-key", 0, u"lost"},
+        {Severity::Warning, "unknown-command", 0, std::nullopt},
+        {Severity::Warning, "unknown-command", 0, std::nullopt},
+        {Severity::Note, "unused-entry", 6, u"unused"},
+    }));
+    EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kSomethingFails);
+    const std::vector<bool> inMovie = {false, true, true, true, true, false};
+    for (std::size_t i = 0; i < inMovie.size(); ++i)
+        EXPECT_EQ(report.findings[i].inMovie, inMovie[i]) << Shown(report.findings[i]);
+    EXPECT_TRUE(Mentions(report.findings[1], u"frame 1: \"exec\" sends a key that no entry carries"));
+    EXPECT_TRUE(Mentions(report.findings[2], u"sprite 3, frame 1: \"open\""));
+    EXPECT_TRUE(Mentions(report.findings[2], u"only an element that is no entry carries"));
+    EXPECT_TRUE(Mentions(report.findings[3], u"button 8 (release): the movie sends \"FullScreen\""));
+    EXPECT_TRUE(Mentions(report.findings[3], u"it acts on \"fullscreen\""));
+    EXPECT_TRUE(Mentions(report.findings[4], u"\"quit \""));
+    EXPECT_TRUE(report.movie.ends_with(u"main.swf"));
+}
+
+TEST(CheckMovie, AMovieThatSendsEveryKeyLeavesTheTableAsItWas) {
+    const CheckReport report = Check("clean");
+    ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {{Severity::Note, "web-address", 5, u"site"}}));
+    EXPECT_FALSE(report.movie.empty());
+}
+
+// Someone else's movie (translate-swf's fscommand test, BSD): three commands built from an
+// undefined variable, so no entry can be called unused.
+TEST(CheckMovie, ComputedCommandsAreNotedAndKeepEntriesFromBeingCalledUnused) {
+    const CheckReport report = Check("movie-computed");
+    ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {
+        {Severity::Note, "computed-key", 0, std::nullopt},
+        {Severity::Note, "computed-key", 0, std::nullopt},
+        {Severity::Note, "computed-key", 0, std::nullopt},
+    }));
+    EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kNothingFails);
+}
+
+TEST(CheckMovie, ADamagedMovieIsAnErrorOfItsOwnAndTheTableIsStillJudged) {
+    const CheckReport report = Check("movie-damaged");
+    ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {
+        {Severity::Error, "misplaced-key", 3, u"lost"},
+        {Severity::Error, "unreadable-movie", 0, std::nullopt},
+    }));
+    EXPECT_TRUE(Mentions(report.findings[1], u"of the unpacked movie)")) << Shown(report.findings[1]);
+    EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kSomethingFails);
+}
+
+TEST(CheckMovie, WithoutATableTheMovieIsOnlyRead) {
+    const CheckReport report = Check("missing-table");
+    ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {{Severity::Error, "missing-table", 0, std::nullopt}}));
+}
+
 TEST(Check, ReportsEveryFaultOfTheBrokenTableInDocumentOrder) {
     const CheckReport report = Check("broken");
     ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {
@@ -175,9 +232,12 @@ TEST(Check, WritesJsonForScripts) {
         if (c == '\\') table += '\\';
         table += c;
     }
+    const std::string movie = table.substr(0, table.size() - 9) + "main.swf";
     EXPECT_EQ(CheckJson(report),
-              "{\"table\":\"" + table + "\",\"status\":1,\"findings\":[{\"severity\":\"error\","
-              "\"kind\":\"missing-table\",\"line\":null,\"key\":null,\"message\":\"\\\"" + table +
+              "{\"table\":\"" + table + "\",\"movie\":\"" + movie +
+              "\",\"status\":1,\"findings\":[{\"severity\":\"error\","
+              "\"kind\":\"missing-table\",\"line\":null,\"key\":null,\"file\":\"table\","
+              "\"message\":\"\\\"" + table +
               "\\\" does not exist: every \\\"exec\\\" and \\\"open\\\" does nothing\"}]}\n");
 }
 

@@ -24,6 +24,8 @@ TEST(Tool, ACommandLineItCannotUseIsAUsageError) {
         {u"resolve", FixtureFolder("clean")},
         {u"resolve", FixtureFolder("clean"), u"a", u"b"},
         {u"--yaml", u"check", FixtureFolder("clean")},
+        {u"movie"},
+        {u"movie", FixtureFolder("clean"), u"a"},
     };
     for (const auto& arguments : wrong) {
         const ToolRun run = RunWith(arguments);
@@ -31,6 +33,32 @@ TEST(Tool, ACommandLineItCannotUseIsAUsageError) {
         EXPECT_TRUE(run.out.empty());
         EXPECT_TRUE(run.err.starts_with("guide-links: ")) << run.err;
         EXPECT_NE(run.err.find("usage: guide-links"), std::string::npos);
+    }
+}
+
+TEST(Tool, MovieListsEachCommandOnALine) {
+    const ToolRun run = RunWith({u"movie", FixtureFolder("movie")});
+    EXPECT_EQ(run.status, kNothingFails);
+    EXPECT_EQ(run.out,
+              "init actions of sprite 2: alert \"ready\"\n"
+              "frame 1: exec \"manual\"\n"
+              "frame 1: exec \"manul\"\n"
+              "sprite 3, frame 1: open \"lost\"\n"
+              "button 8 (release): FullScreen \"true\"\n"
+              "frame 2: quit  \"\"\n");
+    const ToolRun computed = RunWith({u"--json", u"movie", FixtureFolder("movie-computed")});
+    EXPECT_NE(computed.out.find("\"version\":5,\"commands\":[{\"where\":\"frame 1\","
+                                "\"command\":null,\"argument\":\"1\"}"),
+              std::string::npos)
+        << computed.out;
+}
+
+TEST(Tool, MovieFailsOnAMovieItCannotRead) {
+    for (const char* fixture : {"movie-damaged", "broken"}) {
+        const ToolRun run = RunWith({u"movie", FixtureFolder(fixture)});
+        EXPECT_EQ(run.status, kUnreadable);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_TRUE(run.err.starts_with("guide-links: \"")) << run.err;
     }
 }
 
