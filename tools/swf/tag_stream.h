@@ -42,6 +42,10 @@ public:
     // The next record, or false at the End tag or the end of the data.
     bool Next(Tag& tag);
 
+    // Where the records read so far end, and whether the last was the End tag.
+    std::size_t Position() const { return position_; }
+    bool Ended() const { return ended_; }
+
 private:
     std::string_view movie_;
     std::size_t position_;

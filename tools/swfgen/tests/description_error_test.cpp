@@ -42,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Statements.
         ErrorCase{"unknown", kHead + "circle 1 2 3\n",
                   "movie.txt:4: unknown statement \"circle\" (known: stage, rate, background, "
-                  "frame, rect, text, button, fscommand, stop)"},
+                  "compress, commands, frame, rect, text, button, clip, init, fscommand, stop)"},
         ErrorCase{"case_counts", "Stage 1 1\n",
                   "movie.txt:1: unknown statement \"Stage\" (known: stage, rate, background, "
-                  "frame, rect, text, button, fscommand, stop)"},
+                  "compress, commands, frame, rect, text, button, clip, init, fscommand, stop)"},
         ErrorCase{"quoted_statement", "\"stage\" 1 1\n",
                   "movie.txt:1: a line starts with a statement, not a text in quotes"},
         ErrorCase{"too_few", kHead + "button 1 2 3 4 #000000 \"a\" \"quit\"\n",
@@ -55,6 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "movie.txt:4: \"stop\" takes nothing, but 1 value is given"},
         ErrorCase{"stage_twice", "stage 1 1\nrate 1\n\nstage 2 2\n",
                   "movie.txt:4: \"stage\" is given twice (first on line 1)"},
+        ErrorCase{"unknown_compression", "compress gzip\n",
+                  "movie.txt:1: \"compress\": the compression is one of none, zlib, lzma, not "
+                  "\"gzip\""},
+        ErrorCase{"quoted_form", "commands \"pool\"\n",
+                  "movie.txt:1: \"commands\": the form of commands is one of geturl, pool, not "
+                  "the text \"pool\""},
+        ErrorCase{"compress_after_frame", kHead + "compress zlib\n",
+                  "movie.txt:4: \"compress\" belongs before the first \"frame\""},
+        ErrorCase{"clip_unquoted", kHead + "clip exec \"a\"\n",
+                  "movie.txt:4: \"clip\": the command must be written in double quotes, not "
+                  "\"exec\""},
         ErrorCase{"setting_after_frame", kHead + "background #000000\n",
                   "movie.txt:4: \"background\" belongs before the first \"frame\""},
         ErrorCase{"item_before_frame", "stage 1 1\nrate 1\nrect 0 0 1 1 #000000\n",
@@ -131,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"line_count",
                   "# movie\r\n\r\nstage 1 1\r\nrate 1\r\n  \r\nframe\r\nfullscreen\r\n",
                   "movie.txt:7: unknown statement \"fullscreen\" (known: stage, rate, background, "
-                  "frame, rect, text, button, fscommand, stop)"}),
+                  "compress, commands, frame, rect, text, button, clip, init, fscommand, stop)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Description, TheFrameCountIsBounded) {

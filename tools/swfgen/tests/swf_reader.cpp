@@ -2,70 +2,27 @@
 
 #include <algorithm>
 
+#include "swf/movie_file.h"
+#include "swf/tag_stream.h"
+
 namespace swf_reader {
 namespace {
 
-class Cursor {
+// The shared reader's record cursor, with the signed fields and copies these checks want.
+class Cursor : public guide::swf::ByteReader {
 public:
     Cursor(const std::string& bytes, std::size_t begin, std::size_t end)
-        : bytes_(bytes), position_(begin), end_(end) {}
+        : ByteReader(bytes, begin, end) {}
+    explicit Cursor(const ByteReader& reader) : ByteReader(reader) {}
 
-    std::uint8_t U8() {
-        Align();
-        if (position_ >= end_) throw Malformed("read past the end of a record");
-        return static_cast<std::uint8_t>(bytes_[position_++]);
-    }
-    std::uint16_t U16() {
-        const std::uint16_t low = U8();
-        return static_cast<std::uint16_t>(low | (U8() << 8));
-    }
-    std::uint32_t U32() {
-        const std::uint32_t low = U16();
-        return low | (static_cast<std::uint32_t>(U16()) << 16);
-    }
-    std::string String() {
-        std::string text;
-        while (const std::uint8_t c = U8()) text.push_back(static_cast<char>(c));
-        return text;
-    }
-    std::string Bytes(std::size_t count) {
-        Align();
-        if (end_ - position_ < count) throw Malformed("a string runs past its record");
-        std::string text = bytes_.substr(position_, count);
-        position_ += count;
-        return text;
-    }
-
-    std::uint32_t Bits(int count) {
-        std::uint32_t value = 0;
-        for (int i = 0; i < count; ++i) {
-            if (bitsLeft_ == 0) {
-                if (position_ >= end_) throw Malformed("bit field past the end of a record");
-                current_ = static_cast<std::uint8_t>(bytes_[position_++]);
-                bitsLeft_ = 8;
-            }
-            --bitsLeft_;
-            value = (value << 1) | ((current_ >> bitsLeft_) & 1);
-        }
-        return value;
-    }
+    std::string String() { return std::string(ByteReader::String()); }
+    std::string Bytes(std::size_t count) { return std::string(ByteReader::Bytes(count, "a string")); }
     std::int32_t SignedBits(int count) {
         if (count == 0) return 0;
         const std::uint32_t value = Bits(count);
         const std::uint32_t sign = 1u << (count - 1);
         return static_cast<std::int32_t>((value ^ sign) - sign);
     }
-    void Align() { bitsLeft_ = 0; }
-
-    std::size_t Position() const { return position_; }
-    std::size_t Left() const { return end_ - position_; }
-
-private:
-    const std::string& bytes_;
-    std::size_t position_;
-    std::size_t end_;
-    std::uint8_t current_ = 0;
-    int bitsLeft_ = 0;
 };
 
 Rect ReadRect(Cursor& in) {
@@ -250,32 +207,41 @@ Button ReadButton(Cursor& in) {
 Movie Read(const std::string& bytes) {
     Movie movie;
     movie.fileLength = bytes.size();
-    Cursor header(bytes, 0, bytes.size());
-    movie.signature = header.Bytes(3);
-    movie.version = header.U8();
-    movie.declaredLength = header.U32();
-    movie.stage = ReadRect(header);
-    movie.rate = header.U16();
-    movie.frameCount = header.U16();
+    const guide::swf::MovieFile file = [&bytes] {
+        try {
+            return guide::swf::ReadMovieFile(bytes);
+        } catch (const guide::swf::Damaged& damage) {
+            throw Malformed(damage.what());
+        }
+    }();
+    movie.signature = bytes.substr(0, 3);
+    movie.version = file.header.version;
+    movie.declaredLength = file.header.declaredLength;
+    const guide::swf::Rect stage = file.header.stage;
+    movie.stage = {stage.xMin, stage.xMax, stage.yMin, stage.yMax};
+    movie.rate = file.header.rate;
+    movie.frameCount = file.header.frameCount;
 
-    std::size_t position = header.Position();
+    guide::swf::TagStream tags(file.bytes, file.firstTag, file.bytes.size());
     std::vector<Action> pending;
+    guide::swf::Tag tag;
     while (true) {
-        Cursor tagHeader(bytes, position, bytes.size());
-        const std::uint16_t codeAndLength = tagHeader.U16();
-        const int code = codeAndLength >> 6;
-        std::size_t length = codeAndLength & 0x3F;
-        if (length == 0x3F) length = tagHeader.U32();
-        const std::size_t begin = tagHeader.Position();
-        if (bytes.size() - begin < length) throw Malformed("a tag runs past the file");
-        Cursor in(bytes, begin, begin + length);
+        bool more = false;
+        try {
+            more = tags.Next(tag);
+        } catch (const guide::swf::Damaged& damage) {
+            throw Malformed(damage.what());
+        }
+        const int code = more ? tag.code : 0;
+        Cursor in(tag.Body(file.bytes));
         movie.tags.push_back(code);
-        position = begin + length;
+        if (!more) {
+            if (!tags.Ended()) throw Malformed("the tags end without an End tag");
+            movie.bytesAfterEnd = tags.Position() != file.bytes.size();
+            return movie;
+        }
 
         switch (code) {
-            case 0:  // End
-                movie.bytesAfterEnd = position != bytes.size();
-                return movie;
             case 1:  // ShowFrame
                 movie.frameActions.push_back(pending);
                 pending.clear();
@@ -328,7 +294,7 @@ Movie Read(const std::string& bytes) {
             default:
                 throw Malformed("unexpected tag " + std::to_string(code));
         }
-        if (code != 0 && code != 1 && in.Left() != 0) {
+        if (code != 1 && in.Left() != 0) {
             throw Malformed("tag " + std::to_string(code) + " has bytes left over");
         }
     }
