@@ -1,6 +1,4 @@
-#include <memory>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "commands.h"
 #include "movie.h"
@@ -47,23 +45,22 @@ private:
             {severity, std::move(kind), line, std::move(key), std::move(text)});
     }
 
-    // False when there is no table to judge the movie against.
+    // False when there is no table to judge the movie against. Each node is judged as it is
+    // visited, so that only what a finding needs is kept, whatever the table's size.
     bool JudgeTable() {
         if (!TablePresent()) return false;
-        std::vector<TableNode> nodes;
+        const std::size_t before = report_.findings.size();
         try {
             WalkTable(xml_, folder_.LoadPath(report_.table), true, [&](const TableNode& node) {
-                nodes.push_back(node);
+                Judge(node);
                 return WalkStep::Next;
             });
         } catch (const EDOMParseError& error) {
-            Unreadable(error.Line());
-            return false;
+            return Unreadable(before, error.Line());
         } catch (const Exception&) {
-            Unreadable(0);
-            return false;
+            return Unreadable(before, 0);
         }
-        Judge(nodes);
+        JudgeMisplaced();
         return true;
     }
 
@@ -83,57 +80,68 @@ private:
         return false;
     }
 
-    void Unreadable(int line) {
+    // What the walk found before the fault is never seen: the table is not read at all.
+    bool Unreadable(std::size_t before, int line) {
+        report_.findings.resize(before);
         report_.unreadable = true;
         const auto text = ExceptionBoxText(std::current_exception()).value_or(u"");
         Add(Severity::Error, "parse-error", line, std::nullopt,
             u"the table cannot be read: every \"exec\" and \"open\" shows the error " + Quoted(text));
+        return false;
     }
 
-    void Judge(const std::vector<TableNode>& nodes) {
-        std::unordered_set<std::u16string> keys;
-        for (const auto& node : nodes)
-            if (node.place == TablePlace::Entry && node.arg) keys.insert(*node.arg);
+    void Judge(const TableNode& node) {
+        if (node.place != TablePlace::Entry) {
+            // Whether an entry carries the key is known once the walk has ended.
+            if (node.arg) {
+                misplaced_.push_back({report_.findings.size(), node.place});
+                Add(Severity::Error, "misplaced-key", node.line, node.arg, u"");
+            }
+        } else if (!node.arg) {
+            if (node.file || node.dir || node.find)
+                Add(Severity::Note, "keyless-entry", node.line, std::nullopt,
+                    u"an entry without \"arg\": it is never found");
+        } else if (const auto seen = keys_.firstLine.find(*node.arg); seen != keys_.firstLine.end()) {
+            Add(Severity::Note, "duplicate-key", node.line, node.arg,
+                u"the key is used again: only its first entry" +
+                    (seen->second ? u" (line " + DecimalText(seen->second) + u")" : u"") +
+                    u" is ever consulted");
+        } else {
+            keys_.firstLine.emplace(*node.arg, node.line);
+            keys_.order.push_back(*node.arg);
+            const LinkOutcomes outcomes = DecideForEntry(*node.arg, node, folder_, files_);
+            for (auto& finding : JudgeOutcomes(folder_, files_, *node.arg, node, outcomes))
+                report_.findings.push_back(std::move(finding));
+        }
+    }
 
-        for (const auto& node : nodes) {
-            if (node.place != TablePlace::Entry) {
-                if (node.arg) Misplaced(node, keys.count(*node.arg) != 0);
-            } else if (!node.arg) {
-                if (node.file || node.dir || node.find)
-                    Add(Severity::Note, "keyless-entry", node.line, std::nullopt,
-                        u"an entry without \"arg\": it is never found");
-            } else if (const auto seen = keys_.firstLine.find(*node.arg); seen != keys_.firstLine.end()) {
-                Add(Severity::Note, "duplicate-key", node.line, node.arg,
-                    u"the key is used again: only its first entry" +
-                        (seen->second ? u" (line " + DecimalText(seen->second) + u")" : u"") +
-                        u" is ever consulted");
+    void JudgeMisplaced() {
+        for (const auto& [index, place] : misplaced_) {
+            Finding& finding = report_.findings[index];
+            const std::u16string& key = *finding.key;
+            if (keys_.firstLine.count(key)) {
+                finding.severity = Severity::Note;
+                finding.text = u"this element " + PlaceWords(place) +
+                               u" and is never looked up; an entry elsewhere carries the key";
             } else {
-                keys_.firstLine.emplace(*node.arg, node.line);
-                keys_.order.push_back(*node.arg);
-                const LinkOutcomes outcomes = DecideForEntry(*node.arg, node, folder_, files_);
-                for (auto& finding : JudgeOutcomes(folder_, files_, *node.arg, node, outcomes))
-                    report_.findings.push_back(std::move(finding));
+                keys_.misplaced.insert(key);
+                finding.text = u"this element " + PlaceWords(place) +
+                               u" and is never looked up: \"exec\" and \"open\" do nothing with the key";
             }
         }
     }
 
-    void Misplaced(const TableNode& node, bool foundElsewhere) {
-        if (!foundElsewhere) keys_.misplaced.insert(*node.arg);
-        if (foundElsewhere)
-            Add(Severity::Note, "misplaced-key", node.line, node.arg,
-                u"this element " + PlaceWords(node.place) +
-                    u" and is never looked up; an entry elsewhere carries the key");
-        else
-            Add(Severity::Error, "misplaced-key", node.line, node.arg,
-                u"this element " + PlaceWords(node.place) +
-                    u" and is never looked up: \"exec\" and \"open\" do nothing with the key");
-    }
+    struct Misplaced {
+        std::size_t finding;
+        TablePlace place;
+    };
 
     const ProgramFolder& folder_;
     const FileSystem& files_;
     XmlParser& xml_;
     CheckReport report_;
     TableKeys keys_;
+    std::vector<Misplaced> misplaced_;
 };
 
 }  // namespace
