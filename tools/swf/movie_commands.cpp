@@ -106,12 +106,12 @@ public:
         Tag tag;
         while (tags.Next(tag)) {
             ByteReader body = tag.Body(movie_);
-            const std::string where = owner + "frame " + Number(frame);
+            const auto where = [&] { return owner + "frame " + Number(frame); };
             switch (tag.code) {
                 case kShowFrame: ++frame; break;
-                case kDoAction: ScanActions(body, version_, where, commands_); break;
-                case kPlaceObject2: Placement(body, where, false); break;
-                case kPlaceObject3: Placement(body, where, true); break;
+                case kDoAction: ScanActions(body, version_, where(), commands_); break;
+                case kPlaceObject2: Placement(body, where(), false); break;
+                case kPlaceObject3: Placement(body, where(), true); break;
                 case kDoInitAction: {
                     const std::uint16_t sprite = body.U16();
                     ScanActions(body, version_, "init actions of sprite " + Number(sprite), commands_);
