@@ -39,3 +39,13 @@ for shape in "${shapes[@]}"; do
 done
 "${run[@]}" "$bin/${bench[0]}" "${bench[@]:1}" | tr -d '\r' >"$out/$preset.json"
 python3 bench/report.py "$out/$preset.json" "$out/$preset-peak.txt"
+
+# guide-links check on a table of 5 million tiny elements (20 MB) and one of 100,000 entries
+# (9 MB) beside libxml2's bare pass, its peak memory beside the table's size, and the movie
+# reader beside bare unpacking and one pass over the tags (native build only).
+if [[ $preset == native ]]; then
+  cmake --build --preset native --target check_bench >/dev/null
+  "$bin/check_bench" peak tiny
+  "$bin/check_bench" peak entries
+  "$bin/check_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+fi
