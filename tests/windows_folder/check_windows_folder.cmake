@@ -1,7 +1,7 @@
 # Checks the Windows folder for the guide's disc, and its zip: exactly guide.exe,
-# guide-links.exe and ПРОЧТИТЕ.txt; both executables with their version resource (the
-# product's name, the project's version, a description) read back from the files by windres,
-# guide.exe with its manifest.
+# guide-links.exe and ПРОЧТИТЕ.txt (UTF-8 with a byte order mark, CRLF lines); both
+# executables with their version resource (the product's name, the project's version, a
+# description) read back from the files by windres, guide.exe with its manifest.
 # Usage: cmake -DFOLDER=<folder> -DZIP=<zip> -DWINDRES=<windres> -DVERSION=<x.y.z>
 #              -DPRODUCT=<product name> -P <this>
 cmake_minimum_required(VERSION 3.25)
@@ -31,6 +31,22 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${CMAKE_COMMAND} 
 sorted_lines("${zipped}" zipped)
 if(failed OR NOT zipped STREQUAL expected_files)
   fail("the zip holds \"${zipped}\", not \"${expected_files}\"")
+endif()
+
+# Notepad of every Windows version reads it: UTF-8 with its byte order mark, CRLF lines.
+set(readme ${FOLDER}/ПРОЧТИТЕ.txt)
+if(EXISTS ${readme})
+  # Read as bytes: a text read drops the carriage returns.
+  file(READ ${readme} hex HEX)
+  string(REGEX MATCHALL ".." bytes "${hex}")
+  list(JOIN bytes " " bytes)
+  if(NOT bytes MATCHES "^ef bb bf ")
+    fail("ПРОЧТИТЕ.txt does not start with the UTF-8 byte order mark")
+  endif()
+  string(REPLACE "0d 0a" "" bare " ${bytes} ")
+  if(bare MATCHES " 0a ")
+    fail("ПРОЧТИТЕ.txt has a line that does not end in CRLF")
+  endif()
 endif()
 
 # windres writes the resources' texts as C strings, with \xHHHH for each UTF-16 unit
