@@ -30,11 +30,13 @@ step() { echo "[$((SECONDS))s] $*"; }
 step "apt: the package and its dependencies from Debian"
 cp "$deb" "$work/"
 in_root apt-get update -q >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
-# A root that is thrown away needs no sync after each file.
-in_root sh -c "cd '$work' && DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-    --no-install-recommends -o Dpkg::Options::=--force-unsafe-io ./$(basename "$deb")" \
-    >>"$work/apt.log" 2>&1 ||
-    { tail -n 40 "$work/apt.log"; exit 1; }
+# A root that is thrown away needs no sync after each file. The fetched packages are shared
+# with other runs, whose apt would find them locked: one run installs at a time.
+(
+    flock 9
+    in_root sh -c "cd '$work' && DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+        --no-install-recommends -o Dpkg::Options::=--force-unsafe-io ./$(basename "$deb")"
+) 9>"$archives.lock" >>"$work/apt.log" 2>&1 || { tail -n 40 "$work/apt.log"; exit 1; }
 grep -E '^(The following NEW packages|[0-9]+ upgraded)' "$work/apt.log" || true
 
 step "the installed files"
