@@ -14,6 +14,8 @@ done
 ctest --preset native
 # The benchmarks once at the smallest table, to show they build and run; nothing is timed.
 build/native/bin/link_table_bench --benchmark_filter='/10$' --benchmark_min_time=0.01
+# The Debian package, checked by lintian, installed into a clean Debian 12 root and played there.
+bash scripts/test-package.sh
 # The native tests and the checker again under AddressSanitizer and UndefinedBehaviorSanitizer:
 # a leak, a bad memory access or undefined behaviour fails them.
 cmake --preset sanitize >/dev/null
@@ -29,8 +31,8 @@ if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   ctest --preset mingw-i686
 else
   echo "WARNING: this kernel runs no 32-bit programs (\"$(uname -r)\", 32-bit emulation off):" \
-       "of the mingw-i686 tests only the executable check runs." >&2
-  ctest --preset mingw-i686 -R '^guide_exe_is_self_contained$'
+       "of the mingw-i686 tests only the executables' and the Windows folder's checks run." >&2
+  ctest --preset mingw-i686 -R '^(guide_exe_is_self_contained|windows_folder)$'
 fi
 
 # A minute of fuzzing over the link table (longer by hand: bash scripts/fuzz.sh SECONDS).

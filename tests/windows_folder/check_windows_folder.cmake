@@ -1,0 +1,123 @@
+# Checks the Windows folder for the guide's disc, and its zip: exactly guide.exe,
+# guide-links.exe and ПРОЧТИТЕ.txt (UTF-8 with a byte order mark, CRLF lines); both
+# executables with their version resource (the product's name, the project's version, a
+# description) read back from the files by windres, guide.exe with its manifest.
+# Usage: cmake -DFOLDER=<folder> -DZIP=<zip> -DWINDRES=<windres> -DVERSION=<x.y.z>
+#              -DPRODUCT=<product name> -P <this>
+cmake_minimum_required(VERSION 3.25)
+
+set(expected_files guide.exe guide-links.exe ПРОЧТИТЕ.txt)
+list(SORT expected_files)
+set(failures "")
+macro(fail text)
+  string(APPEND failures "\n  ${text}")
+endmacro()
+
+function(sorted_lines text out)
+  string(REPLACE "\n" ";" lines "${text}")
+  list(REMOVE_ITEM lines "")
+  list(SORT lines)
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB listed LIST_DIRECTORIES true RELATIVE ${FOLDER} ${FOLDER}/* ${FOLDER}/.*)
+list(SORT listed)
+if(NOT listed STREQUAL expected_files)
+  fail("the folder holds \"${listed}\", not \"${expected_files}\"")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${CMAKE_COMMAND} -E tar tf ${ZIP}
+                OUTPUT_VARIABLE zipped RESULT_VARIABLE failed)
+sorted_lines("${zipped}" zipped)
+if(failed OR NOT zipped STREQUAL expected_files)
+  fail("the zip holds \"${zipped}\", not \"${expected_files}\"")
+endif()
+
+# Notepad of every Windows version reads it: UTF-8 with its byte order mark, CRLF lines.
+set(readme ${FOLDER}/ПРОЧТИТЕ.txt)
+if(EXISTS ${readme})
+  # Read as bytes: a text read drops the carriage returns.
+  file(READ ${readme} hex HEX)
+  string(REGEX MATCHALL ".." bytes "${hex}")
+  list(JOIN bytes " " bytes)
+  if(NOT bytes MATCHES "^ef bb bf ")
+    fail("ПРОЧТИТЕ.txt does not start with the UTF-8 byte order mark")
+  endif()
+  string(REPLACE "0d 0a" "" bare " ${bytes} ")
+  if(bare MATCHES " 0a ")
+    fail("ПРОЧТИТЕ.txt has a line that does not end in CRLF")
+  endif()
+endif()
+
+# windres writes the resources' texts as C strings, with \xHHHH for each UTF-16 unit
+# outside ASCII; here they are turned back into UTF-8 (the texts lie in the BMP).
+function(decode_escapes text out)
+  set(decoded "")
+  while(text MATCHES "^([^\\\\]*)\\\\x([0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F])(.*)$")
+    set(head "${CMAKE_MATCH_1}")
+    math(EXPR unit "0x${CMAKE_MATCH_2}")
+    set(text "${CMAKE_MATCH_3}")
+    if(unit LESS 128)
+      string(ASCII ${unit} character)
+    elseif(unit LESS 2048)
+      math(EXPR b1 "192 | (${unit} >> 6)")
+      math(EXPR b2 "128 | (${unit} & 63)")
+      string(ASCII ${b1} ${b2} character)
+    else()
+      math(EXPR b1 "224 | (${unit} >> 12)")
+      math(EXPR b2 "128 | ((${unit} >> 6) & 63)")
+      math(EXPR b3 "128 | (${unit} & 63)")
+      string(ASCII ${b1} ${b2} ${b3} character)
+    endif()
+    string(APPEND decoded "${head}${character}")
+  endwhile()
+  set(${out} "${decoded}${text}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "." ", " numbers "${VERSION}.0")
+set(version_text "${VERSION}.0")
+foreach(name guide guide-links)
+  set(executable ${FOLDER}/${name}.exe)
+  if(NOT EXISTS ${executable})
+    continue()
+  endif()
+  execute_process(COMMAND ${WINDRES} --input-format=coff --output-format=rc -i ${executable}
+                  OUTPUT_VARIABLE resources RESULT_VARIABLE failed ERROR_VARIABLE errors)
+  if(failed)
+    fail("${name}.exe: windres cannot read its resources: ${errors}")
+    continue()
+  endif()
+  if(NOT resources MATCHES "VERSIONINFO\n FILEVERSION ${numbers}\n PRODUCTVERSION ${numbers}\n")
+    fail("${name}.exe: no version resource of version ${numbers}")
+  endif()
+  foreach(value ProductName FileDescription FileVersion ProductVersion OriginalFilename)
+    if(resources MATCHES "VALUE \"${value}\", L?\"([^\"]*)\"")
+      decode_escapes("${CMAKE_MATCH_1}" ${value})
+    else()
+      set(${value} "")
+    endif()
+  endforeach()
+  foreach(check "ProductName;${PRODUCT}" "FileVersion;${version_text}"
+                "ProductVersion;${version_text}" "OriginalFilename;${name}.exe")
+    list(GET check 0 value)
+    list(GET check 1 expected)
+    if(NOT "${${value}}" STREQUAL "${expected}")
+      fail("${name}.exe: ${value} is \"${${value}}\", not \"${expected}\"")
+    endif()
+  endforeach()
+  if(FileDescription STREQUAL "")
+    fail("${name}.exe: no FileDescription")
+  endif()
+  message(STATUS "${name}.exe: ${ProductName} ${FileVersion}, \"${FileDescription}\"")
+endforeach()
+
+execute_process(COMMAND ${WINDRES} --input-format=coff --output-format=rc -i ${FOLDER}/guide.exe
+                OUTPUT_VARIABLE resources ERROR_QUIET)
+if(NOT resources MATCHES "\n1 24 ")
+  fail("guide.exe: no manifest (resource 1 of type 24)")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "The Windows folder ${FOLDER} is not as shipped:${failures}")
+endif()
+message(STATUS "${FOLDER}: ${expected_files}, as shipped")
