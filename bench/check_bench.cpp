@@ -16,6 +16,7 @@
 #include <string>
 
 #include "commands.h"
+#include "links/link_table.h"
 #include "description.h"
 #include "link_tables.h"
 #include "movie_writer.h"
@@ -55,6 +56,14 @@ void BareSax(benchmark::State& state, std::string name) {
     xmlSAXHandler handler{};
     handler.initialized = XML_SAX2_MAGIC;
     for (auto _ : state) benchmark::DoNotOptimize(xmlSAXUserParseFile(&handler, nullptr, path.c_str()));
+}
+
+// The program's own lookup of a key no entry carries: the shared walk over the whole table.
+void ProgramLookup(benchmark::State& state, std::string name) {
+    const std::u16string folder = (Folder(name) / "").u16string();
+    const auto files = CreateFileSystem();
+    const auto xml = CreateXmlParser();
+    for (auto _ : state) benchmark::DoNotOptimize(ReadLinkEntry(AbsentKey(), folder, *files, *xml));
 }
 
 std::size_t Check(const std::string& name) {
@@ -136,6 +145,8 @@ int main(int argc, char** argv) {
     }
     for (const char* name : {"tiny", "entries"}) {
         benchmark::RegisterBenchmark((std::string("bare_sax/") + name).c_str(), BareSax, name)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("program_lookup/") + name).c_str(), ProgramLookup, name)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("check/") + name).c_str(), CheckTable, name)
             ->Unit(benchmark::kMillisecond);
