@@ -107,6 +107,18 @@ TEST(CheckMovie, ADamagedMovieIsAnErrorOfItsOwnAndTheTableIsStillJudged) {
     EXPECT_EQ(ExitStatus(report.findings, report.unreadable), kSomethingFails);
 }
 
+// Shumway's LZMA test movie (Apache-2.0): an ActionScript 3 "quit", which needs no entry.
+// Debian has no LZMA library for Windows, so the Windows checker says it cannot read it.
+TEST(CheckMovie, AnLzmaMovieIsReadWhereTheBuildHasLzma) {
+    const CheckReport report = Check("movie-lzma");
+#ifdef _WIN32
+    ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {{Severity::Error, "unreadable-movie", 0, std::nullopt}}));
+    EXPECT_TRUE(Mentions(report.findings[0], u"cannot unpack LZMA")) << Shown(report.findings[0]);
+#else
+    EXPECT_TRUE(report.findings.empty());
+#endif
+}
+
 TEST(CheckMovie, WithoutATableTheMovieIsOnlyRead) {
     const CheckReport report = Check("missing-table");
     ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {{Severity::Error, "missing-table", 0, std::nullopt}}));
