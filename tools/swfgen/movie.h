@@ -56,6 +56,13 @@ struct Button {
 
 struct Stop {};
 
+// A sine tone that starts when its frame is shown and plays to its end.
+struct Tone {
+    int hertz = 0;
+    int milliseconds = 0;
+    bool operator==(const Tone&) const = default;
+};
+
 using Item = std::variant<Rectangle, Label, Button>;
 using Action = std::variant<Command, Stop>;
 
@@ -64,6 +71,7 @@ using Action = std::variant<Command, Stop>;
 struct Frame {
     std::vector<Item> items;
     std::vector<Action> actions;
+    std::vector<Tone> tones;
 };
 
 struct Movie {
