@@ -88,6 +88,9 @@ MovieControl& GtkMainWindow::CreateMovieControl(const std::vector<std::uint8_t>&
     control_ = std::make_unique<RuffleMovieControl>(PlayerFolder(), application_.Paths(),
                                                     std::move(onFSCommand), application_);
     gtk_container_add(GTK_CONTAINER(window_), control_->Widget());
+    // Shown at once, with the control's loading indication, rather than once the player has
+    // started and the frame count is known, seconds later.
+    Show();
     return *control_;
 }
 

@@ -13,8 +13,9 @@ class GtkGuideApplication;
 class RuffleMovieControl;
 
 // The program's only window: 544 x 401 at 96 dots per inch, scaled for the display,
-// centred, sizeable. Closing it, by the user or by the movie, posts the end request; the
-// window itself stays until the loop has ended.
+// centred, sizeable. It is shown as soon as its movie control is made, before the movie
+// loads. Closing it, by the user or by the movie, posts the end request; the window itself
+// stays until the loop has ended.
 class GtkMainWindow final : public MainWindow {
 public:
     GtkMainWindow(GtkGuideApplication& application, const std::u16string& caption);

@@ -103,6 +103,34 @@ void FinishWithResource(WebKitURISchemeRequest* request, std::string_view name) 
     g_object_unref(stream);
 }
 
+// The page's process ended: why, as the user is told.
+std::u16string TerminationReason(WebKitWebProcessTerminationReason reason) {
+    switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+        return u"плеер аварийно завершил работу";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+        return u"плееру не хватило памяти";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+        break;
+    }
+    return u"работа плеера прервана";
+}
+
+// A quiet spinner over the view while the player starts: the window is there at once.
+GtkWidget* NewLoadingIndication() {
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+    gtk_widget_set_halign(box, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
+    GtkWidget* spinner = gtk_spinner_new();
+    gtk_widget_set_size_request(spinner, 24, 24);
+    gtk_spinner_start(GTK_SPINNER(spinner));
+    GtkWidget* label = gtk_label_new("Загрузка…");
+    gtk_style_context_add_class(gtk_widget_get_style_context(label), "dim-label");
+    gtk_box_pack_start(GTK_BOX(box), spinner, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
+    return box;
+}
+
 void FinishNotFound(WebKitURISchemeRequest* request) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
     webkit_uri_scheme_request_finish_error(request, error);
@@ -140,16 +168,28 @@ RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
                                          "user-content-manager", scripts_, nullptr));
     g_object_ref_sink(view_);
+    // Transparent until the movie gives its colour: the window's own shows under the spinner.
+    const GdkRGBA transparent{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view_, &transparent);
     g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+
+    overlay_ = gtk_overlay_new();
+    g_object_ref_sink(overlay_);
+    gtk_container_add(GTK_CONTAINER(overlay_), GTK_WIDGET(view_));
+    indicator_ = NewLoadingIndication();
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), indicator_);
 }
 
 RuffleMovieControl::~RuffleMovieControl() {
     g_cancellable_cancel(cancellable_);
     g_object_unref(cancellable_);
     g_signal_handlers_disconnect_by_data(scripts_, this);
+    g_signal_handlers_disconnect_by_data(view_, this);
     webkit_user_content_manager_unregister_script_message_handler(scripts_, kMessageHandler);
-    gtk_widget_destroy(GTK_WIDGET(view_));
+    gtk_widget_destroy(overlay_);
+    g_object_unref(overlay_);
     g_object_unref(view_);
     g_object_unref(scripts_);
     g_object_unref(context_);
@@ -157,9 +197,14 @@ RuffleMovieControl::~RuffleMovieControl() {
 
 void RuffleMovieControl::SetMovie(const std::u16string& path) {
     moviePath_ = path;
+    stage_ = PlayerStage::Starting;
+    loadFailure_.reset();
+    StartPage();
+}
+
+void RuffleMovieControl::StartPage() {
     movieRequested_ = false;
     frames_.reset();
-    loadFailure_.reset();
     webkit_web_view_load_uri(view_, kPageAddress);
 }
 
@@ -170,6 +215,8 @@ std::int32_t RuffleMovieControl::TotalFrames() {
         const bool answered = wait.Run(movieRequested_ ? kMetadataLimit : kPlayerStartLimit);
         metadataWait_ = nullptr;
         if (!answered) {
+            stage_ = PlayerStage::Stopped;
+            EndLoadingIndication();
             RefuseMovie(movieRequested_ ? u"плеер не сообщил сведений о ролике за 30 секунд"
                                         : u"плеер не запустился");
         }
@@ -254,16 +301,55 @@ void RuffleMovieControl::Receive(JSCValue* message) {
         onFSCommand_(*this, StringProperty(message, "command"), StringProperty(message, "args"));
         return;
     }
-    if (type == u"metadata") {
+    if (type == u"metadata" && stage_ != PlayerStage::Stopped) {
         JSCValue* frames = jsc_value_object_get_property(message, "frames");
         frames_ = jsc_value_to_int32(frames);
         g_object_unref(frames);
+        stage_ = PlayerStage::Playing;
+        EndLoadingIndication();
+        if (metadataWait_) metadataWait_->Finish();
     } else if (type == u"error") {
-        loadFailure_ = StringProperty(message, "reason");
-    } else {
+        Fail(StringProperty(message, "reason"));
+    }
+}
+
+void RuffleMovieControl::OnWebProcessTerminated(WebKitWebView*,
+                                                WebKitWebProcessTerminationReason reason,
+                                                gpointer self) noexcept {
+    auto* control = static_cast<RuffleMovieControl*>(self);
+    try {
+        control->Fail(TerminationReason(reason));
+    } catch (...) {
+        control->application_.HandleException(std::current_exception());
+    }
+}
+
+void RuffleMovieControl::Fail(const std::u16string& reason) {
+    const FailureDecision decision = DecideOnFailure(stage_);
+    stage_ = decision.next;
+    switch (decision.action) {
+    case FailureAction::RestartPage:
+        StartPage();
+        if (metadataWait_) metadataWait_->Restart(kPlayerStartLimit);
+        return;
+    case FailureAction::RefuseMovie:
+        loadFailure_ = reason;
+        EndLoadingIndication();
+        if (metadataWait_) metadataWait_->Finish();
+        return;
+    case FailureAction::ReportStop:
+        EndLoadingIndication();
+        throw Exception(u"Воспроизведение ролика \"" + moviePath_ + u"\" прервано: " + reason);
+    case FailureAction::Ignore:
         return;
     }
-    if (metadataWait_) metadataWait_->Finish();
+}
+
+// Destroyed, not hidden: showing the window shows every widget in it.
+void RuffleMovieControl::EndLoadingIndication() noexcept {
+    if (!indicator_) return;
+    gtk_widget_destroy(indicator_);
+    indicator_ = nullptr;
 }
 
 gboolean RuffleMovieControl::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,

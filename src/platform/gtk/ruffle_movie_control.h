@@ -9,6 +9,7 @@
 
 #include "platform/application.h"
 #include "platform/gtk/native_paths.h"
+#include "platform/gtk/player_failure.h"
 #include "platform/movie_control.h"
 
 namespace guide::gtk {
@@ -17,7 +18,10 @@ namespace guide::gtk {
 // program's own URI scheme, on which the open-source player plays the movie. Commands come
 // from the page as script messages; the control's properties are set by running script in
 // it, in the order they are set; a script the page refuses is shown by the application's
-// exception handler once the page has answered.
+// exception handler once the page has answered. Until the movie plays, a loading indication
+// stands over the view. A player that panics or whose page's process ends before the movie
+// plays gets its page started once more; after that, the frame count is refused with the
+// reason, and while the movie plays a box tells it; the window stays.
 class NestedWait;
 
 class RuffleMovieControl final : public MovieControl {
@@ -38,7 +42,7 @@ public:
     void SetMenu(bool enabled) override;
     void SetScale(const std::u16string& mode) override;
 
-    GtkWidget* Widget() const noexcept { return GTK_WIDGET(view_); }
+    GtkWidget* Widget() const noexcept { return overlay_; }
 
 private:
     static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer self) noexcept;
@@ -49,10 +53,15 @@ private:
                                    WebKitPolicyDecisionType type, gpointer) noexcept;
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
                                   WebKitHitTestResult*, gpointer) noexcept;
+    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                       gpointer self) noexcept;
 
     void Serve(WebKitURISchemeRequest* request);
     void Receive(JSCValue* message);
     void RunScript(const std::string& script);
+    void StartPage();
+    void Fail(const std::u16string& reason);
+    void EndLoadingIndication() noexcept;
     [[noreturn]] void RefuseMovie(const std::u16string& reason) const;
 
     std::filesystem::path playerFolder_;
@@ -63,8 +72,11 @@ private:
     WebKitUserContentManager* scripts_;
     GCancellable* cancellable_;
     WebKitWebView* view_;
+    GtkWidget* overlay_;
+    GtkWidget* indicator_;
 
     std::u16string moviePath_;
+    PlayerStage stage_ = PlayerStage::Starting;
     bool movieRequested_ = false;
     std::optional<std::int32_t> frames_;
     std::optional<std::u16string> loadFailure_;
