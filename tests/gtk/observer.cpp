@@ -3,6 +3,8 @@
 //   window: CAPTION                 the main window, when it is shown, and each new caption
 //   window: loading                 a spinner turns in the main window as it is shown
 //   page: started again             the movie control's page begins to load once more
+//   player: audio STATE             the player's sound when the movie sends "probe" "audio":
+//                                   each audio context's state and whether its clock runs
 //   box: plain|error: CAPTION: TEXT a message box, answered with OK
 //   command: NAME "ARGUMENT"        a command of the movie, as the page handed it on
 //   window: maximized|normal        the main window's state as the window manager has it,
@@ -84,6 +86,37 @@ void OnProbe(GObject* view, GAsyncResult* result, gpointer) {
     g_object_unref(value);
 }
 
+constexpr char kAudioProbe[] =
+    "(() => { const contexts = window.guideAudioContexts || [];"
+    " if (!contexts.length) return 'none';"
+    " return Promise.all(contexts.map((c) => { const start = c.currentTime;"
+    "   return new Promise((done) => setTimeout(() =>"
+    "     done(c.state + (c.currentTime > start ? ' playing' : ' still')), 300)); }))"
+    "  .then((states) => states.join(', ')); })()";
+
+// At document start: every audio context the player makes is kept where the probe finds it.
+constexpr char kAudioRecorder[] =
+    "(() => { const Base = window.AudioContext; if (!Base) return;"
+    " window.guideAudioContexts = [];"
+    " window.AudioContext = class extends Base {"
+    "   constructor(...options) { super(...options); window.guideAudioContexts.push(this); } };"
+    "})()";
+
+void OnAudioProbe(GObject* view, GAsyncResult* result, gpointer) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+        WEBKIT_WEB_VIEW(view), result, &error);
+    if (!value) {
+        Log(std::string("player: audio ") + error->message);
+        g_error_free(error);
+        return;
+    }
+    char* text = jsc_value_to_string(value);
+    Log(std::string("player: audio ") + text);
+    g_free(text);
+    g_object_unref(value);
+}
+
 gboolean EndPage(gpointer view) {
     webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(view));
     g_object_unref(view);
@@ -125,6 +158,13 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     if (StringProperty(message, "type") != "fscommand") return;
     if (endPage == "playing") EndPageSoon(WEBKIT_WEB_VIEW(view));
     const std::string command = StringProperty(message, "command");
+    if (command == "probe" && StringProperty(message, "args") == "audio") {
+        // The function's body; the promise it returns is awaited.
+        const std::string body = std::string("return ") + kAudioProbe + ";";
+        webkit_web_view_call_async_javascript_function(WEBKIT_WEB_VIEW(view), body.c_str(), -1,
+                                                       nullptr, nullptr, nullptr, nullptr,
+                                                       OnAudioProbe, nullptr);
+    }
     if (command == "bgcolor" || command == "showmenu" || command == "allowscale") {
         webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), kProbe, -1, nullptr, nullptr,
                                             nullptr, OnProbe, nullptr);
@@ -140,6 +180,11 @@ gboolean OnParentSet(GSignalInvocationHint*, guint, const GValue* values, gpoint
         g_signal_connect(scripts, "script-message-received::guide", G_CALLBACK(OnScriptMessage),
                          widget);
         g_signal_connect(widget, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
+        WebKitUserScript* recorder = webkit_user_script_new(
+            kAudioRecorder, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(scripts, recorder);
+        webkit_user_script_unref(recorder);
         static const gulong hook = g_signal_add_emission_hook(
             g_signal_lookup("script-message-received", WEBKIT_TYPE_USER_CONTENT_MANAGER), 0,
             OnCommandArrived, nullptr, nullptr);

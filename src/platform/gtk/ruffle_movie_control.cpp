@@ -165,8 +165,13 @@ RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
                      this);
     webkit_user_content_manager_register_script_message_handler(scripts_, kMessageHandler);
 
+    // The page and the movie are ours: the movie's sound starts with it, without a click.
+    WebKitWebsitePolicies* policies =
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
-                                         "user-content-manager", scripts_, nullptr));
+                                         "user-content-manager", scripts_, "website-policies",
+                                         policies, nullptr));
+    g_object_unref(policies);
     g_object_ref_sink(view_);
     // Transparent until the movie gives its colour: the window's own shows under the spinner.
     const GdkRGBA transparent{0, 0, 0, 0};
