@@ -39,10 +39,13 @@ private:
     static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
     static gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event,
                                        gpointer self) noexcept;
+    void WaitUntilDrawn();
+    void EndLoading();
 
     GtkGuideApplication& application_;
     GtkWindow* window_;
     GdkWindowState state_ = GdkWindowState(0);
+    GtkWidget* loading_ = nullptr;
     std::unique_ptr<RuffleMovieControl> control_;
 };
 

@@ -116,21 +116,6 @@ std::u16string TerminationReason(WebKitWebProcessTerminationReason reason) {
     return u"работа плеера прервана";
 }
 
-// A quiet spinner over the view while the player starts: the window is there at once.
-GtkWidget* NewLoadingIndication() {
-    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
-    gtk_widget_set_halign(box, GTK_ALIGN_CENTER);
-    gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
-    GtkWidget* spinner = gtk_spinner_new();
-    gtk_widget_set_size_request(spinner, 24, 24);
-    gtk_spinner_start(GTK_SPINNER(spinner));
-    GtkWidget* label = gtk_label_new("Загрузка…");
-    gtk_style_context_add_class(gtk_widget_get_style_context(label), "dim-label");
-    gtk_box_pack_start(GTK_BOX(box), spinner, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
-    return box;
-}
-
 void FinishNotFound(WebKitURISchemeRequest* request) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
     webkit_uri_scheme_request_finish_error(request, error);
@@ -142,10 +127,11 @@ void FinishNotFound(WebKitURISchemeRequest* request) {
 RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
                                        const NativePaths& paths,
                                        TShockwaveFlashFSCommand onFSCommand,
-                                       Application& application)
+                                       Application& application, std::function<void()> onStarted)
     : playerFolder_(std::move(playerFolder)),
       paths_(paths),
       onFSCommand_(std::move(onFSCommand)),
+      onStarted_(std::move(onStarted)),
       application_(application),
       // Ephemeral: the program writes nothing, not even the web view's caches.
       context_(webkit_web_context_new_ephemeral()),
@@ -173,18 +159,12 @@ RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
                                          policies, nullptr));
     g_object_unref(policies);
     g_object_ref_sink(view_);
-    // Transparent until the movie gives its colour: the window's own shows under the spinner.
+    // Transparent until the movie gives its colour: the window's own shows under its spinner.
     const GdkRGBA transparent{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &transparent);
     g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
-
-    overlay_ = gtk_overlay_new();
-    g_object_ref_sink(overlay_);
-    gtk_container_add(GTK_CONTAINER(overlay_), GTK_WIDGET(view_));
-    indicator_ = NewLoadingIndication();
-    gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), indicator_);
 }
 
 RuffleMovieControl::~RuffleMovieControl() {
@@ -193,8 +173,7 @@ RuffleMovieControl::~RuffleMovieControl() {
     g_signal_handlers_disconnect_by_data(scripts_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
     webkit_user_content_manager_unregister_script_message_handler(scripts_, kMessageHandler);
-    gtk_widget_destroy(overlay_);
-    g_object_unref(overlay_);
+    gtk_widget_destroy(GTK_WIDGET(view_));
     g_object_unref(view_);
     g_object_unref(scripts_);
     g_object_unref(context_);
@@ -350,11 +329,11 @@ void RuffleMovieControl::Fail(const std::u16string& reason) {
     }
 }
 
-// Destroyed, not hidden: showing the window shows every widget in it.
 void RuffleMovieControl::EndLoadingIndication() noexcept {
-    if (!indicator_) return;
-    gtk_widget_destroy(indicator_);
-    indicator_ = nullptr;
+    if (!onStarted_) return;
+    const auto started = std::move(onStarted_);
+    onStarted_ = nullptr;
+    started();
 }
 
 gboolean RuffleMovieControl::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,

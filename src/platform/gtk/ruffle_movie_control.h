@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,8 +19,8 @@ namespace guide::gtk {
 // program's own URI scheme, on which the open-source player plays the movie. Commands come
 // from the page as script messages; the control's properties are set by running script in
 // it, in the order they are set; a script the page refuses is shown by the application's
-// exception handler once the page has answered. Until the movie plays, a loading indication
-// stands over the view. A player that panics or whose page's process ends before the movie
+// exception handler once the page has answered. When the movie plays, or the player has
+// given up, onStarted is called, once: the window's loading indication goes. A player that panics or whose page's process ends before the movie
 // plays gets its page started once more; after that, the frame count is refused with the
 // reason, and while the movie plays a box tells it; the window stays.
 class NestedWait;
@@ -28,7 +29,8 @@ class RuffleMovieControl final : public MovieControl {
 public:
     // The movie is looked for through paths, as the guide's other files are.
     RuffleMovieControl(std::filesystem::path playerFolder, const NativePaths& paths,
-                       TShockwaveFlashFSCommand onFSCommand, Application& application);
+                       TShockwaveFlashFSCommand onFSCommand, Application& application,
+                       std::function<void()> onStarted);
     ~RuffleMovieControl() override;
     RuffleMovieControl(const RuffleMovieControl&) = delete;
     RuffleMovieControl& operator=(const RuffleMovieControl&) = delete;
@@ -42,7 +44,7 @@ public:
     void SetMenu(bool enabled) override;
     void SetScale(const std::u16string& mode) override;
 
-    GtkWidget* Widget() const noexcept { return overlay_; }
+    GtkWidget* Widget() const noexcept { return GTK_WIDGET(view_); }
 
 private:
     static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer self) noexcept;
@@ -67,13 +69,12 @@ private:
     std::filesystem::path playerFolder_;
     const NativePaths& paths_;
     TShockwaveFlashFSCommand onFSCommand_;
+    std::function<void()> onStarted_;
     Application& application_;
     WebKitWebContext* context_;
     WebKitUserContentManager* scripts_;
     GCancellable* cancellable_;
     WebKitWebView* view_;
-    GtkWidget* overlay_;
-    GtkWidget* indicator_;
 
     std::u16string moviePath_;
     PlayerStage stage_ = PlayerStage::Starting;
