@@ -5,6 +5,8 @@
 //   page: started again             the movie control's page begins to load once more
 //   player: audio STATE             the player's sound when the movie sends "probe" "audio":
 //                                   each audio context's state and whether its clock runs
+//   player: served TYPES            at "probe" "served": the Content-Type header that the
+//                                   page's fetch() sees on each of the player's WebAssembly files
 //   box: plain|error: CAPTION: TEXT a message box, answered with OK
 //   command: NAME "ARGUMENT"        a command of the movie, as the page handed it on
 //   window: maximized|normal        the main window's state as the window manager has it,
@@ -94,6 +96,32 @@ constexpr char kAudioProbe[] =
     "     done(c.state + (c.currentTime > start ? ' playing' : ' still')), 300)); }))"
     "  .then((states) => states.join(', ')); })()";
 
+// The player's WebAssembly files, as the page asks the program for them: the player's folder
+// beside the program, under the page's address.
+std::string ServedProbe() {
+    char* program = g_file_read_link("/proc/self/exe", nullptr);
+    char* folder = g_path_get_dirname(program ? program : ".");
+    char* player = g_build_filename(folder, "ruffle", nullptr);
+    std::string files;
+    if (GDir* dir = g_dir_open(player, 0, nullptr)) {
+        while (const char* name = g_dir_read_name(dir)) {
+            if (g_str_has_suffix(name, ".wasm")) {
+                files += std::string(files.empty() ? "" : ", ") + "'guide://player/ruffle/" + name + "'";
+            }
+        }
+        g_dir_close(dir);
+    }
+    g_free(player);
+    g_free(folder);
+    g_free(program);
+    // The headers are all it needs: the body is left unread.
+    return "Promise.all([" + files +
+           "].map((name) => { const reading = new AbortController();"
+           " return fetch(name, {signal: reading.signal}).then((r) => {"
+           "   const type = r.headers.get('Content-Type'); reading.abort(); return type; }); }))"
+           ".then((types) => types.join(', ') || 'nothing')";
+}
+
 // At document start: every audio context the player makes is kept where the probe finds it.
 constexpr char kAudioRecorder[] =
     "(() => { const Base = window.AudioContext; if (!Base) return;"
@@ -102,19 +130,29 @@ constexpr char kAudioRecorder[] =
     "   constructor(...options) { super(...options); window.guideAudioContexts.push(this); } };"
     "})()";
 
-void OnAudioProbe(GObject* view, GAsyncResult* result, gpointer) {
+// Logs what the probe's promise gave, after "player: " and the probe's name.
+void OnAsyncProbe(GObject* view, GAsyncResult* result, gpointer name) {
+    const std::string prefix = std::string("player: ") + static_cast<const char*>(name) + " ";
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
         WEBKIT_WEB_VIEW(view), result, &error);
     if (!value) {
-        Log(std::string("player: audio ") + error->message);
+        Log(prefix + error->message);
         g_error_free(error);
         return;
     }
     char* text = jsc_value_to_string(value);
-    Log(std::string("player: audio ") + text);
+    Log(prefix + text);
     g_free(text);
     g_object_unref(value);
+}
+
+// The probe's body; the promise it returns is awaited.
+void RunAsyncProbe(WebKitWebView* view, const std::string& probe, const char* name) {
+    const std::string body = "return " + probe + ";";
+    webkit_web_view_call_async_javascript_function(view, body.c_str(), -1, nullptr, nullptr,
+                                                   nullptr, nullptr, OnAsyncProbe,
+                                                   const_cast<char*>(name));
 }
 
 gboolean EndPage(gpointer view) {
@@ -158,12 +196,10 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     if (StringProperty(message, "type") != "fscommand") return;
     if (endPage == "playing") EndPageSoon(WEBKIT_WEB_VIEW(view));
     const std::string command = StringProperty(message, "command");
-    if (command == "probe" && StringProperty(message, "args") == "audio") {
-        // The function's body; the promise it returns is awaited.
-        const std::string body = std::string("return ") + kAudioProbe + ";";
-        webkit_web_view_call_async_javascript_function(WEBKIT_WEB_VIEW(view), body.c_str(), -1,
-                                                       nullptr, nullptr, nullptr, nullptr,
-                                                       OnAudioProbe, nullptr);
+    if (command == "probe") {
+        const std::string probe = StringProperty(message, "args");
+        if (probe == "audio") RunAsyncProbe(WEBKIT_WEB_VIEW(view), kAudioProbe, "audio");
+        if (probe == "served") RunAsyncProbe(WEBKIT_WEB_VIEW(view), ServedProbe(), "served");
     }
     if (command == "bgcolor" || command == "showmenu" || command == "allowscale") {
         webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), kProbe, -1, nullptr, nullptr,

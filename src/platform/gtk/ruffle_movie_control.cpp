@@ -6,6 +6,7 @@
 
 #include "platform/exception.h"
 #include "platform/gtk/nested_wait.h"
+#include "platform/gtk/scheme_responses.h"
 #include "platform/text.h"
 
 // Our page and its script, compiled into the program.
@@ -27,17 +28,6 @@ constexpr std::string_view kPlayerPrefix = "guide://player/ruffle/";
 // The address our page gives the player for the movie, whatever the movie file is called.
 constexpr std::string_view kMovieAddress = "guide://player/movie/main.swf";
 constexpr char kResourceFolder[] = "/guide/page/";
-
-const char* MimeType(std::string_view name) {
-    auto endsWith = [&](std::string_view suffix) {
-        return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
-    };
-    if (endsWith(".html")) return "text/html";
-    if (endsWith(".js")) return "text/javascript";
-    if (endsWith(".wasm")) return "application/wasm";
-    if (endsWith(".swf")) return "application/x-shockwave-flash";
-    return "application/octet-stream";
-}
 
 // A plain file name: the player's folder holds no subfolders, so nothing else is served.
 bool IsPlainName(std::string_view name) {
@@ -71,38 +61,6 @@ std::u16string StringProperty(JSCValue* object, const char* name) {
     return result;
 }
 
-void FinishWithFile(WebKitURISchemeRequest* request, const std::filesystem::path& path,
-                    const char* mimeType) {
-    GFile* file = g_file_new_for_path(path.c_str());
-    GError* error = nullptr;
-    GFileInputStream* stream = g_file_read(file, nullptr, &error);
-    g_object_unref(file);
-    if (!stream) {
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
-        return;
-    }
-    std::error_code sizeError;
-    const auto size = std::filesystem::file_size(path, sizeError);
-    webkit_uri_scheme_request_finish(request, G_INPUT_STREAM(stream),
-                                     sizeError ? -1 : static_cast<gint64>(size), mimeType);
-    g_object_unref(stream);
-}
-
-void FinishWithResource(WebKitURISchemeRequest* request, std::string_view name) {
-    const std::string path = kResourceFolder + std::string(name);
-    GError* error = nullptr;
-    GInputStream* stream =
-        g_resources_open_stream(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
-    if (!stream) {
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
-        return;
-    }
-    webkit_uri_scheme_request_finish(request, stream, -1, MimeType(name));
-    g_object_unref(stream);
-}
-
 // The page's process ended: why, as the user is told.
 std::u16string TerminationReason(WebKitWebProcessTerminationReason reason) {
     switch (reason) {
@@ -114,12 +72,6 @@ std::u16string TerminationReason(WebKitWebProcessTerminationReason reason) {
         break;
     }
     return u"работа плеера прервана";
-}
-
-void FinishNotFound(WebKitURISchemeRequest* request) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
 }
 
 }  // namespace
@@ -254,17 +206,18 @@ void RuffleMovieControl::Serve(WebKitURISchemeRequest* request) {
     const std::string_view path = webkit_uri_scheme_request_get_uri(request);
     if (path.starts_with(kPlayerPrefix) && IsPlainName(path.substr(kPlayerPrefix.size()))) {
         const std::string_view name = path.substr(kPlayerPrefix.size());
-        FinishWithFile(request, playerFolder_ / name, MimeType(name));
+        RespondWithFile(request, playerFolder_ / name, MimeTypeOf(name));
     } else if (path == kMovieAddress) {
         movieRequested_ = true;
         if (metadataWait_) metadataWait_->Restart(kMetadataLimit);
         const auto movie = paths_.Find(moviePath_);
-        FinishWithFile(request, movie.value_or(std::filesystem::path(Utf16ToUtf8(moviePath_))),
-                       MimeType(".swf"));
+        RespondWithFile(request, movie.value_or(std::filesystem::path(Utf16ToUtf8(moviePath_))),
+                        MimeTypeOf(".swf"));
     } else if (path.starts_with(kPagePrefix) && IsPlainName(path.substr(kPagePrefix.size()))) {
-        FinishWithResource(request, path.substr(kPagePrefix.size()));
+        const std::string_view name = path.substr(kPagePrefix.size());
+        RespondWithResource(request, kResourceFolder + std::string(name), MimeTypeOf(name));
     } else {
-        FinishNotFound(request);
+        RespondNotFound(request);
     }
 }
 
