@@ -144,6 +144,11 @@ void GtkMainWindow::EndLoading() {
 
 void GtkMainWindow::Show() { gtk_widget_show_all(GTK_WIDGET(window_)); }
 
+void GtkMainWindow::Hide() {
+    gtk_widget_hide(GTK_WIDGET(window_));
+    gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(window_)));
+}
+
 gboolean GtkMainWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {
     static_cast<GtkMainWindow*>(self)->Close();
     return TRUE;  // the window stays until the loop has ended and its owner goes

@@ -34,6 +34,7 @@ public:
 
     GtkWindow* Widget() const noexcept { return window_; }
     void Show();
+    void Hide();
 
 private:
     static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
