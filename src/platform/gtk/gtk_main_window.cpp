@@ -107,16 +107,17 @@ MovieControl& GtkMainWindow::CreateMovieControl(const std::vector<std::uint8_t>&
     // Shown at once, with its loading indication, rather than once the player has started and
     // the frame count is known, seconds later; drawn before the web view is made, which takes
     // a while itself.
-    GtkWidget* stage = gtk_overlay_new();
+    stage_ = gtk_stack_new();
     loading_ = NewLoadingIndication();
-    gtk_overlay_add_overlay(GTK_OVERLAY(stage), loading_);
-    gtk_container_add(GTK_CONTAINER(window_), stage);
+    gtk_container_add(GTK_CONTAINER(stage_), loading_);
+    gtk_container_add(GTK_CONTAINER(window_), stage_);
     Show();
     WaitUntilDrawn();
     control_ = std::make_unique<RuffleMovieControl>(PlayerFolder(), application_.Paths(),
                                                     std::move(onFSCommand), application_,
                                                     [this] { EndLoading(); });
-    gtk_container_add(GTK_CONTAINER(stage), control_->Widget());
+    // Behind the indication, unmapped: the page draws nothing while the player starts.
+    gtk_container_add(GTK_CONTAINER(stage_), control_->Widget());
     gtk_widget_show(control_->Widget());
     return *control_;
 }
@@ -138,6 +139,7 @@ void GtkMainWindow::WaitUntilDrawn() {
 // Destroyed, not hidden: showing the window shows every widget in it.
 void GtkMainWindow::EndLoading() {
     if (!loading_) return;
+    if (control_) gtk_stack_set_visible_child(GTK_STACK(stage_), control_->Widget());
     gtk_widget_destroy(loading_);
     loading_ = nullptr;
 }

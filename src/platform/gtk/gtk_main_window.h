@@ -46,6 +46,7 @@ private:
     GtkGuideApplication& application_;
     GtkWindow* window_;
     GdkWindowState state_ = GdkWindowState(0);
+    GtkWidget* stage_ = nullptr;
     GtkWidget* loading_ = nullptr;
     std::unique_ptr<RuffleMovieControl> control_;
 };

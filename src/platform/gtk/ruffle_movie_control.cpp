@@ -111,7 +111,7 @@ RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
                                          policies, nullptr));
     g_object_unref(policies);
     g_object_ref_sink(view_);
-    // Transparent until the movie gives its colour: the window's own shows under its spinner.
+    // Transparent where the page paints nothing: the window's own colour shows there.
     const GdkRGBA transparent{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &transparent);
     g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
