@@ -49,4 +49,5 @@ for ((round = 1; round <= rounds; round++)); do
         echo "$round ${names[i]} load $load $times" | tee -a "$results" >&2
     done
 done
+# Fails when a start did not end as it should.
 python3 bench/startup/report.py "$results"

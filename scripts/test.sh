@@ -14,6 +14,8 @@ done
 ctest --preset native
 # The benchmarks once at the smallest table, to show they build and run; nothing is timed.
 build/native/bin/link_table_bench --benchmark_filter='/10$' --benchmark_min_time=0.01
+# The start-up benchmark once, one round: the program and the bare pages start and end.
+bash scripts/bench-startup.sh 1
 # The native tests and the checker again under AddressSanitizer and UndefinedBehaviorSanitizer:
 # a leak, a bad memory access or undefined behaviour fails them.
 cmake --preset sanitize >/dev/null

@@ -31,7 +31,9 @@ def seconds(value):
 
 
 def main(path):
+    """Prints the table; fails when a start did not end with the window gone and exit 0."""
     runs = read(path)
+    all_failed = 0
     floor = median(runs["bare"], "gone") if "bare" in runs else None
     print("| variant | starts | window visible | frame count | first command | first command, range"
           " | ÷ bare page | load average |")
@@ -42,11 +44,15 @@ def main(path):
         spread = f"{min(done):.2f}–{max(done):.2f} s" if done else "–"
         ratio = f"{gone / floor:.2f}" if gone and floor else "–"
         failed = sum(1 for run in starts if run["gone"] == "-" or run["exit"] != "0")
+        all_failed += failed
         count = f"{len(starts)}" + (f" ({failed} failed)" if failed else "")
         print(f"| {name} | {count} | {seconds(median(starts, 'map'))} |"
               f" {seconds(median(starts, 'frames'))} | {seconds(gone)} | {spread} | {ratio} |"
               f" {statistics.median(float(run['load']) for run in starts):.1f} |")
 
 
+    return 1 if all_failed else 0
+
+
 if __name__ == "__main__":
-    main(*sys.argv[1:])
+    sys.exit(main(*sys.argv[1:]))

@@ -37,8 +37,8 @@ const char* MimeTypeOf(std::string_view name) {
 
 void RespondWithFile(WebKitURISchemeRequest* request, const std::filesystem::path& path,
                      const char* mimeType) {
-    // Read whole, in one piece: a file read in the web view's small pieces, each through a
-    // thread of its own, costs more than the player's 14 MB in memory.
+    // Read whole, in one piece: the web view then takes its small pieces from memory rather
+    // than each from the file through a thread of GIO's.
     gchar* contents = nullptr;
     gsize length = 0;
     GError* error = nullptr;
