@@ -152,7 +152,7 @@ std::int32_t RuffleMovieControl::TotalFrames() {
         metadataWait_ = nullptr;
         if (!answered) {
             stage_ = PlayerStage::Stopped;
-            EndLoadingIndication();
+            ReportStarted();
             RefuseMovie(movieRequested_ ? u"плеер не сообщил сведений о ролике за 30 секунд"
                                         : u"плеер не запустился");
         }
@@ -243,7 +243,7 @@ void RuffleMovieControl::Receive(JSCValue* message) {
         frames_ = jsc_value_to_int32(frames);
         g_object_unref(frames);
         stage_ = PlayerStage::Playing;
-        EndLoadingIndication();
+        ReportStarted();
         if (metadataWait_) metadataWait_->Finish();
     } else if (type == u"error") {
         Fail(StringProperty(message, "reason"));
@@ -271,18 +271,18 @@ void RuffleMovieControl::Fail(const std::u16string& reason) {
         return;
     case FailureAction::RefuseMovie:
         loadFailure_ = reason;
-        EndLoadingIndication();
+        ReportStarted();
         if (metadataWait_) metadataWait_->Finish();
         return;
     case FailureAction::ReportStop:
-        EndLoadingIndication();
+        ReportStarted();
         throw Exception(u"Воспроизведение ролика \"" + moviePath_ + u"\" прервано: " + reason);
     case FailureAction::Ignore:
         return;
     }
 }
 
-void RuffleMovieControl::EndLoadingIndication() noexcept {
+void RuffleMovieControl::ReportStarted() noexcept {
     if (!onStarted_) return;
     const auto started = std::move(onStarted_);
     onStarted_ = nullptr;

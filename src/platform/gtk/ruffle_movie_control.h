@@ -20,9 +20,10 @@ namespace guide::gtk {
 // from the page as script messages; the control's properties are set by running script in
 // it, in the order they are set; a script the page refuses is shown by the application's
 // exception handler once the page has answered. When the movie plays, or the player has
-// given up, onStarted is called, once: the window's loading indication goes. A player that panics or whose page's process ends before the movie
-// plays gets its page started once more; after that, the frame count is refused with the
-// reason, and while the movie plays a box tells it; the window stays.
+// given up, onStarted is called, once: the window's loading indication goes. A player that
+// panics or whose page's process ends before the movie plays gets its page started once
+// more; after that, the frame count is refused with the reason, and while the movie plays a
+// box tells it; the window stays.
 class NestedWait;
 
 class RuffleMovieControl final : public MovieControl {
@@ -63,7 +64,7 @@ private:
     void RunScript(const std::string& script);
     void StartPage();
     void Fail(const std::u16string& reason);
-    void EndLoadingIndication() noexcept;
+    void ReportStarted() noexcept;
     [[noreturn]] void RefuseMovie(const std::u16string& reason) const;
 
     std::filesystem::path playerFolder_;
