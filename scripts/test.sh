@@ -16,6 +16,8 @@ ctest --preset native
 build/native/bin/link_table_bench --benchmark_filter='/10$' --benchmark_min_time=0.01
 # The Debian package, checked by lintian, installed into a clean Debian 12 root and played there.
 bash scripts/test-package.sh
+# The start-up benchmark once, one round: the program and the bare pages start and end.
+bash scripts/bench-startup.sh 1
 # The native tests and the checker again under AddressSanitizer and UndefinedBehaviorSanitizer:
 # a leak, a bad memory access or undefined behaviour fails them.
 cmake --preset sanitize >/dev/null

@@ -1,13 +1,21 @@
 // A GTK module the tests load into the program (GTK_MODULES): it writes what a user would
 // see to the log named by GUIDE_OBSERVER_LOG and answers the program's message boxes.
-//   window: CAPTION                 the main window, when it is shown
+//   window: CAPTION                 the main window, when it is shown, and each new caption
+//   window: loading                 a spinner turns in the main window as it is shown
+//   page: started again             the movie control's page begins to load once more
+//   player: audio STATE             the player's sound when the movie sends "probe" "audio":
+//                                   each audio context's state and whether its clock runs
+//   player: served TYPES            at "probe" "served": the Content-Type header that the
+//                                   page's fetch() sees on each of the player's WebAssembly files
 //   box: plain|error: CAPTION: TEXT a message box, answered with OK
 //   command: NAME "ARGUMENT"        a command of the movie, as the page handed it on
 //   window: maximized|normal        the main window's state as the window manager has it,
 //                                   when "quit" arrives
 //   player: STATE                   the player's settings after bgcolor/showmenu/allowscale
 // With GUIDE_OBSERVER_CLOSE_AFTER=N it closes the main window, as a user would, once it is
-// shown and N boxes have been answered.
+// shown and N boxes have been answered. With GUIDE_OBSERVER_END_PAGE=loaded it ends the
+// page's web process once the page has first loaded (the player is then building itself),
+// with =playing at the movie's first command.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -22,6 +30,8 @@ FILE* logFile = nullptr;
 GtkWindow* mainWindow = nullptr;
 int boxesAnswered = 0;
 int closeAfter = -1;
+int pageStarts = 0;
+std::string endPage;
 
 void Log(const std::string& line) {
     std::fprintf(logFile, "%s\n", line.c_str());
@@ -78,6 +88,85 @@ void OnProbe(GObject* view, GAsyncResult* result, gpointer) {
     g_object_unref(value);
 }
 
+constexpr char kAudioProbe[] =
+    "(() => { const contexts = window.guideAudioContexts || [];"
+    " if (!contexts.length) return 'none';"
+    " return Promise.all(contexts.map((c) => { const start = c.currentTime;"
+    "   return new Promise((done) => setTimeout(() =>"
+    "     done(c.state + (c.currentTime > start ? ' playing' : ' still')), 300)); }))"
+    "  .then((states) => states.join(', ')); })()";
+
+// The player's WebAssembly files, as the page asks the program for them: the player's folder
+// beside the program, under the page's address.
+std::string ServedProbe() {
+    char* program = g_file_read_link("/proc/self/exe", nullptr);
+    char* folder = g_path_get_dirname(program ? program : ".");
+    char* player = g_build_filename(folder, "ruffle", nullptr);
+    std::string files;
+    if (GDir* dir = g_dir_open(player, 0, nullptr)) {
+        while (const char* name = g_dir_read_name(dir)) {
+            if (g_str_has_suffix(name, ".wasm")) {
+                files += std::string(files.empty() ? "" : ", ") + "'guide://player/ruffle/" + name + "'";
+            }
+        }
+        g_dir_close(dir);
+    }
+    g_free(player);
+    g_free(folder);
+    g_free(program);
+    // The headers are all it needs: the body is left unread.
+    return "Promise.all([" + files +
+           "].map((name) => { const reading = new AbortController();"
+           " return fetch(name, {signal: reading.signal}).then((r) => {"
+           "   const type = r.headers.get('Content-Type'); reading.abort(); return type; }); }))"
+           ".then((types) => types.join(', ') || 'nothing')";
+}
+
+// At document start: every audio context the player makes is kept where the probe finds it.
+constexpr char kAudioRecorder[] =
+    "(() => { const Base = window.AudioContext; if (!Base) return;"
+    " window.guideAudioContexts = [];"
+    " window.AudioContext = class extends Base {"
+    "   constructor(...options) { super(...options); window.guideAudioContexts.push(this); } };"
+    "})()";
+
+// Logs what the probe's promise gave, after "player: " and the probe's name.
+void OnAsyncProbe(GObject* view, GAsyncResult* result, gpointer name) {
+    const std::string prefix = std::string("player: ") + static_cast<const char*>(name) + " ";
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+        WEBKIT_WEB_VIEW(view), result, &error);
+    if (!value) {
+        Log(prefix + error->message);
+        g_error_free(error);
+        return;
+    }
+    char* text = jsc_value_to_string(value);
+    Log(prefix + text);
+    g_free(text);
+    g_object_unref(value);
+}
+
+// The probe's body; the promise it returns is awaited.
+void RunAsyncProbe(WebKitWebView* view, const std::string& probe, const char* name) {
+    const std::string body = "return " + probe + ";";
+    webkit_web_view_call_async_javascript_function(view, body.c_str(), -1, nullptr, nullptr,
+                                                   nullptr, nullptr, OnAsyncProbe,
+                                                   const_cast<char*>(name));
+}
+
+gboolean EndPage(gpointer view) {
+    webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(view));
+    g_object_unref(view);
+    return G_SOURCE_REMOVE;
+}
+
+// Later, from the main loop: not inside the web view's own signal.
+void EndPageSoon(WebKitWebView* view) {
+    endPage.clear();
+    g_idle_add(EndPage, g_object_ref(view));
+}
+
 // Before the program's own handler: a command that opens a box must not come after the
 // commands dispatched while the box is open.
 gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
@@ -96,11 +185,22 @@ gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, g
     return TRUE;
 }
 
+void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+    if (event == WEBKIT_LOAD_STARTED && ++pageStarts > 1) Log("page: started again");
+    if (event == WEBKIT_LOAD_FINISHED && endPage == "loaded") EndPageSoon(view);
+}
+
 // After the program's handler: the player as that command left it.
 void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
     JSCValue* message = webkit_javascript_result_get_js_value(result);
     if (StringProperty(message, "type") != "fscommand") return;
+    if (endPage == "playing") EndPageSoon(WEBKIT_WEB_VIEW(view));
     const std::string command = StringProperty(message, "command");
+    if (command == "probe") {
+        const std::string probe = StringProperty(message, "args");
+        if (probe == "audio") RunAsyncProbe(WEBKIT_WEB_VIEW(view), kAudioProbe, "audio");
+        if (probe == "served") RunAsyncProbe(WEBKIT_WEB_VIEW(view), ServedProbe(), "served");
+    }
     if (command == "bgcolor" || command == "showmenu" || command == "allowscale") {
         webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), kProbe, -1, nullptr, nullptr,
                                             nullptr, OnProbe, nullptr);
@@ -115,12 +215,35 @@ gboolean OnParentSet(GSignalInvocationHint*, guint, const GValue* values, gpoint
             webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(widget));
         g_signal_connect(scripts, "script-message-received::guide", G_CALLBACK(OnScriptMessage),
                          widget);
+        g_signal_connect(widget, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
+        WebKitUserScript* recorder = webkit_user_script_new(
+            kAudioRecorder, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(scripts, recorder);
+        webkit_user_script_unref(recorder);
         static const gulong hook = g_signal_add_emission_hook(
             g_signal_lookup("script-message-received", WEBKIT_TYPE_USER_CONTENT_MANAGER), 0,
             OnCommandArrived, nullptr, nullptr);
         (void)hook;
     }
     return TRUE;
+}
+
+bool HasSpinner(GtkWidget* widget) {
+    if (GTK_IS_SPINNER(widget)) return gtk_widget_get_visible(widget);
+    if (!GTK_IS_CONTAINER(widget)) return false;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    bool found = false;
+    for (GList* child = children; child && !found; child = child->next) {
+        found = HasSpinner(GTK_WIDGET(child->data));
+    }
+    g_list_free(children);
+    return found;
+}
+
+void OnTitle(GObject* window, GParamSpec*, gpointer) {
+    const char* title = gtk_window_get_title(GTK_WINDOW(window));
+    Log(std::string("window: ") + (title ? title : ""));
 }
 
 gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
@@ -139,6 +262,8 @@ gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
     } else if (!mainWindow && gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL) {
         mainWindow = window;
         Log(std::string("window: ") + (title ? title : ""));
+        if (HasSpinner(GTK_WIDGET(window))) Log("window: loading");
+        g_signal_connect(window, "notify::title", G_CALLBACK(OnTitle), nullptr);
         CloseWhenDone();
     }
     return TRUE;
@@ -151,6 +276,7 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
     logFile = path ? std::fopen(path, "a") : stderr;
     if (!logFile) logFile = stderr;
     if (const char* close = std::getenv("GUIDE_OBSERVER_CLOSE_AFTER")) closeAfter = std::atoi(close);
+    if (const char* end = std::getenv("GUIDE_OBSERVER_END_PAGE")) endPage = end;
     g_type_class_ref(GTK_TYPE_WINDOW);
     g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnMap, nullptr, nullptr);
     g_signal_add_emission_hook(g_signal_lookup("parent-set", GTK_TYPE_WIDGET), 0, OnParentSet,

@@ -12,6 +12,10 @@ namespace {
 // The largest stage the player takes, in pixels; it also bounds every edge of a shape.
 constexpr int kMaxPixels = 2880;
 constexpr int kMaxTextSize = 200;
+// Audible pitches; ten seconds of sound at most, 430 KiB in the file.
+constexpr int kMinToneHertz = 20;
+constexpr int kMaxToneHertz = 10000;
+constexpr int kMaxToneMilliseconds = 10000;
 constexpr std::size_t kMaxFrames = 0xFFFF;
 // Command and argument travel in one action record, whose length is 16 bits.
 constexpr std::size_t kMaxCommandBytes = 0xFF00;
@@ -332,13 +336,19 @@ public:
         } else if (keyword == "fscommand") {
             statement.ExpectValues("\"command\" \"argument\"");
             CurrentFrame(statement).actions.push_back(statement.FsCommand());
+        } else if (keyword == "sound") {
+            statement.ExpectValues("HERTZ MILLISECONDS");
+            Tone tone;
+            tone.hertz = statement.Whole("HERTZ", kMinToneHertz, kMaxToneHertz);
+            tone.milliseconds = statement.Whole("MILLISECONDS", 1, kMaxToneMilliseconds);
+            CurrentFrame(statement).tones.push_back(tone);
         } else if (keyword == "stop") {
             statement.ExpectValues("");
             CurrentFrame(statement).actions.emplace_back(std::in_place_type<Stop>);
         } else {
             statement.Fail("unknown statement " + Quote(keyword) +
                            " (known: stage, rate, background, compress, commands, frame, rect, "
-                           "text, button, clip, init, fscommand, stop)");
+                           "text, button, clip, init, fscommand, sound, stop)");
         }
     }
 

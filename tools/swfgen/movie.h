@@ -67,6 +67,13 @@ struct InitActions {
 
 struct Stop {};
 
+// A sine tone that starts when its frame is shown and plays to its end.
+struct Tone {
+    int hertz = 0;
+    int milliseconds = 0;
+    bool operator==(const Tone&) const = default;
+};
+
 using Item = std::variant<Rectangle, Label, Button, Clip, InitActions>;
 using Action = std::variant<Command, Stop>;
 
@@ -75,6 +82,7 @@ using Action = std::variant<Command, Stop>;
 struct Frame {
     std::vector<Item> items;
     std::vector<Action> actions;
+    std::vector<Tone> tones;
 };
 
 enum class Compression { kNone, kZlib, kLzma };  // "FWS", "CWS", "ZWS"

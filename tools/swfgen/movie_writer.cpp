@@ -53,6 +53,11 @@ public:
         for (const Item& item : frame.items) {
             std::visit([this](const auto& element) { Place(element); }, item);
         }
+        for (const Tone& tone : frame.tones) {
+            const std::uint16_t id = nextId_++;
+            Write(TagCode::kDefineSound, ToneSoundBody(id, tone));
+            Write(TagCode::kStartSound, StartSoundBody(id));
+        }
         if (!frame.actions.empty()) Write(TagCode::kDoAction, ActionRecords(frame.actions, form_));
         Write(TagCode::kShowFrame, "");
     }

@@ -1,7 +1,9 @@
 #include "swf_tags.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 #include "swf_bytes.h"
 
@@ -280,6 +282,35 @@ std::string PlaceObjectBody(std::uint16_t depth, std::uint16_t characterId, int 
     out.U16(depth);
     out.U16(characterId);
     WriteTranslation(out, x, y);
+    return out.Data();
+}
+
+std::string ToneSoundBody(std::uint16_t id, const Tone& tone) {
+    constexpr int kSampleRate = 22050;
+    constexpr double kAmplitude = 0.25 * 0x7FFF;  // a quarter of full scale: heard, not loud
+    constexpr std::uint8_t kUncompressedLittleEndian = 3;
+    constexpr std::uint8_t kRate22Khz = 2;
+    const auto samples = static_cast<std::uint32_t>(
+        static_cast<std::int64_t>(kSampleRate) * tone.milliseconds / 1000);
+    SwfBytes out;
+    out.U16(id);
+    out.Bits(kUncompressedLittleEndian, 4);
+    out.Bits(kRate22Khz, 2);
+    out.Bits(1, 1);  // 16-bit samples
+    out.Bits(0, 1);  // mono
+    out.U32(samples);
+    const double step = 2 * std::numbers::pi * tone.hertz / kSampleRate;
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        const auto sample = static_cast<std::int16_t>(std::lround(kAmplitude * std::sin(step * i)));
+        out.U16(static_cast<std::uint16_t>(sample));
+    }
+    return out.Data();
+}
+
+std::string StartSoundBody(std::uint16_t id) {
+    SwfBytes out;
+    out.U16(id);
+    out.U8(0);  // no stop, no envelope, no loops, no in or out point
     return out.Data();
 }
 

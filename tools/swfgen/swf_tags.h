@@ -16,6 +16,8 @@ enum class TagCode : std::uint16_t {
     kDefineShape = 2,
     kSetBackgroundColor = 9,
     kDoAction = 12,
+    kDefineSound = 14,
+    kStartSound = 15,
     kPlaceObject2 = 26,
     kDefineButton2 = 34,
     kDefineSprite = 39,
@@ -70,6 +72,11 @@ std::string ButtonBody(std::uint16_t id, const std::vector<ButtonPart>& parts,
                        const std::vector<Action>& onRelease, CommandForm form);
 
 std::string PlaceObjectBody(std::uint16_t depth, std::uint16_t characterId, int x, int y);
+
+// A sine tone as uncompressed 16-bit mono samples at 22,050 Hz.
+std::string ToneSoundBody(std::uint16_t id, const Tone& tone);
+// Starts the sound once, from its beginning to its end.
+std::string StartSoundBody(std::uint16_t id);
 
 // Action records ending with the end-of-actions byte, the body of a DoAction tag.
 std::string ActionRecords(const std::vector<Action>& actions, CommandForm form);

@@ -24,11 +24,15 @@ std::unique_ptr<MainWindow> GtkGuideApplication::CreateMainWindow(const std::u16
 }
 
 void GtkGuideApplication::Run(MainWindow& mainWindow) {
-    static_cast<GtkMainWindow&>(mainWindow).Show();
-    if (endRequested_) return;
-    running_ = true;
-    gtk_main();
-    running_ = false;
+    auto& window = static_cast<GtkMainWindow&>(mainWindow);
+    window.Show();
+    if (!endRequested_) {
+        running_ = true;
+        gtk_main();
+        running_ = false;
+    }
+    // The loop has ended: the window leaves the screen now, not after its web view has gone.
+    window.Hide();
 }
 
 void GtkGuideApplication::Terminate() {

@@ -1,8 +1,10 @@
 #include "platform/gtk/gtk_main_window.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/gtk/gtk_application.h"
+#include "platform/gtk/nested_wait.h"
 #include "platform/gtk/player_files.h"
 #include "platform/gtk/ruffle_movie_control.h"
 #include "platform/text.h"
@@ -13,12 +15,29 @@ namespace {
 constexpr int kClientWidth = 544;
 constexpr int kClientHeight = 401;
 constexpr double kDesignDotsPerInch = 96.0;
+// A display that draws nothing in this time is not waited for any longer.
+constexpr auto kFirstDrawLimit = std::chrono::seconds(2);
 
 // The designed size in the display's pixels, as the window was laid out at 96 dpi.
 int Scaled(int pixels) {
     const double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
     if (resolution <= 0) return pixels;
     return static_cast<int>(std::lround(pixels * resolution / kDesignDotsPerInch));
+}
+
+// A quiet spinner while the player starts: the window is there at once.
+GtkWidget* NewLoadingIndication() {
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+    gtk_widget_set_halign(box, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
+    GtkWidget* spinner = gtk_spinner_new();
+    gtk_widget_set_size_request(spinner, 24, 24);
+    gtk_spinner_start(GTK_SPINNER(spinner));
+    GtkWidget* label = gtk_label_new("Загрузка…");
+    gtk_style_context_add_class(gtk_widget_get_style_context(label), "dim-label");
+    gtk_box_pack_start(GTK_BOX(box), spinner, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
+    return box;
 }
 
 }  // namespace
@@ -85,15 +104,52 @@ NativeWindow GtkMainWindow::Handle() const { return window_; }
 
 MovieControl& GtkMainWindow::CreateMovieControl(const std::vector<std::uint8_t>& /*controlData*/,
                                                 TShockwaveFlashFSCommand onFSCommand) {
+    // Shown at once, with its loading indication, rather than once the player has started and
+    // the frame count is known, seconds later; drawn before the web view is made, which takes
+    // a while itself.
+    stage_ = gtk_stack_new();
+    loading_ = NewLoadingIndication();
+    gtk_container_add(GTK_CONTAINER(stage_), loading_);
+    gtk_container_add(GTK_CONTAINER(window_), stage_);
+    Show();
+    WaitUntilDrawn();
     control_ = std::make_unique<RuffleMovieControl>(PlayerFolder(), application_.Paths(),
-                                                    std::move(onFSCommand), application_);
-    gtk_container_add(GTK_CONTAINER(window_), control_->Widget());
+                                                    std::move(onFSCommand), application_,
+                                                    [this] { EndLoading(); });
+    // Behind the indication, unmapped: the page draws nothing while the player starts.
+    gtk_container_add(GTK_CONTAINER(stage_), control_->Widget());
+    gtk_widget_show(control_->Widget());
     return *control_;
 }
 
 void GtkMainWindow::DestroyMovieControl() { control_.reset(); }
 
+void GtkMainWindow::WaitUntilDrawn() {
+    NestedWait wait;
+    const gulong drawn = g_signal_connect_after(
+        window_, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer wait) -> gboolean {
+            static_cast<NestedWait*>(wait)->Finish();
+            return FALSE;
+        }),
+        &wait);
+    wait.Run(kFirstDrawLimit);
+    g_signal_handler_disconnect(window_, drawn);
+}
+
+// Destroyed, not hidden: showing the window shows every widget in it.
+void GtkMainWindow::EndLoading() {
+    if (!loading_) return;
+    if (control_) gtk_stack_set_visible_child(GTK_STACK(stage_), control_->Widget());
+    gtk_widget_destroy(loading_);
+    loading_ = nullptr;
+}
+
 void GtkMainWindow::Show() { gtk_widget_show_all(GTK_WIDGET(window_)); }
+
+void GtkMainWindow::Hide() {
+    gtk_widget_hide(GTK_WIDGET(window_));
+    gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(window_)));
+}
 
 gboolean GtkMainWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {
     static_cast<GtkMainWindow*>(self)->Close();

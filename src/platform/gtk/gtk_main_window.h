@@ -13,8 +13,9 @@ class GtkGuideApplication;
 class RuffleMovieControl;
 
 // The program's only window: 544 x 401 at 96 dots per inch, scaled for the display,
-// centred, sizeable. Closing it, by the user or by the movie, posts the end request; the
-// window itself stays until the loop has ended.
+// centred, sizeable. It is shown as soon as its movie control is made, before the movie
+// loads. Closing it, by the user or by the movie, posts the end request; the window itself
+// stays until the loop has ended.
 class GtkMainWindow final : public MainWindow {
 public:
     GtkMainWindow(GtkGuideApplication& application, const std::u16string& caption);
@@ -33,15 +34,20 @@ public:
 
     GtkWindow* Widget() const noexcept { return window_; }
     void Show();
+    void Hide();
 
 private:
     static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
     static gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event,
                                        gpointer self) noexcept;
+    void WaitUntilDrawn();
+    void EndLoading();
 
     GtkGuideApplication& application_;
     GtkWindow* window_;
     GdkWindowState state_ = GdkWindowState(0);
+    GtkWidget* stage_ = nullptr;
+    GtkWidget* loading_ = nullptr;
     std::unique_ptr<RuffleMovieControl> control_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/exception.h"
 #include "platform/gtk/nested_wait.h"
+#include "platform/gtk/scheme_responses.h"
 #include "platform/text.h"
 
 // Our page and its script, compiled into the program.
@@ -27,17 +28,6 @@ constexpr std::string_view kPlayerPrefix = "guide://player/ruffle/";
 // The address our page gives the player for the movie, whatever the movie file is called.
 constexpr std::string_view kMovieAddress = "guide://player/movie/main.swf";
 constexpr char kResourceFolder[] = "/guide/page/";
-
-const char* MimeType(std::string_view name) {
-    auto endsWith = [&](std::string_view suffix) {
-        return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
-    };
-    if (endsWith(".html")) return "text/html";
-    if (endsWith(".js")) return "text/javascript";
-    if (endsWith(".wasm")) return "application/wasm";
-    if (endsWith(".swf")) return "application/x-shockwave-flash";
-    return "application/octet-stream";
-}
 
 // A plain file name: the player's folder holds no subfolders, so nothing else is served.
 bool IsPlainName(std::string_view name) {
@@ -71,42 +61,17 @@ std::u16string StringProperty(JSCValue* object, const char* name) {
     return result;
 }
 
-void FinishWithFile(WebKitURISchemeRequest* request, const std::filesystem::path& path,
-                    const char* mimeType) {
-    GFile* file = g_file_new_for_path(path.c_str());
-    GError* error = nullptr;
-    GFileInputStream* stream = g_file_read(file, nullptr, &error);
-    g_object_unref(file);
-    if (!stream) {
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
-        return;
+// The page's process ended: why, as the user is told.
+std::u16string TerminationReason(WebKitWebProcessTerminationReason reason) {
+    switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+        return u"плеер аварийно завершил работу";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+        return u"плееру не хватило памяти";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+        break;
     }
-    std::error_code sizeError;
-    const auto size = std::filesystem::file_size(path, sizeError);
-    webkit_uri_scheme_request_finish(request, G_INPUT_STREAM(stream),
-                                     sizeError ? -1 : static_cast<gint64>(size), mimeType);
-    g_object_unref(stream);
-}
-
-void FinishWithResource(WebKitURISchemeRequest* request, std::string_view name) {
-    const std::string path = kResourceFolder + std::string(name);
-    GError* error = nullptr;
-    GInputStream* stream =
-        g_resources_open_stream(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
-    if (!stream) {
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
-        return;
-    }
-    webkit_uri_scheme_request_finish(request, stream, -1, MimeType(name));
-    g_object_unref(stream);
-}
-
-void FinishNotFound(WebKitURISchemeRequest* request) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    return u"работа плеера прервана";
 }
 
 }  // namespace
@@ -114,10 +79,11 @@ void FinishNotFound(WebKitURISchemeRequest* request) {
 RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
                                        const NativePaths& paths,
                                        TShockwaveFlashFSCommand onFSCommand,
-                                       Application& application)
+                                       Application& application, std::function<void()> onStarted)
     : playerFolder_(std::move(playerFolder)),
       paths_(paths),
       onFSCommand_(std::move(onFSCommand)),
+      onStarted_(std::move(onStarted)),
       application_(application),
       // Ephemeral: the program writes nothing, not even the web view's caches.
       context_(webkit_web_context_new_ephemeral()),
@@ -137,17 +103,27 @@ RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
                      this);
     webkit_user_content_manager_register_script_message_handler(scripts_, kMessageHandler);
 
+    // The page and the movie are ours: the movie's sound starts with it, without a click.
+    WebKitWebsitePolicies* policies =
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
-                                         "user-content-manager", scripts_, nullptr));
+                                         "user-content-manager", scripts_, "website-policies",
+                                         policies, nullptr));
+    g_object_unref(policies);
     g_object_ref_sink(view_);
+    // Transparent where the page paints nothing: the window's own colour shows there.
+    const GdkRGBA transparent{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view_, &transparent);
     g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
 }
 
 RuffleMovieControl::~RuffleMovieControl() {
     g_cancellable_cancel(cancellable_);
     g_object_unref(cancellable_);
     g_signal_handlers_disconnect_by_data(scripts_, this);
+    g_signal_handlers_disconnect_by_data(view_, this);
     webkit_user_content_manager_unregister_script_message_handler(scripts_, kMessageHandler);
     gtk_widget_destroy(GTK_WIDGET(view_));
     g_object_unref(view_);
@@ -157,9 +133,14 @@ RuffleMovieControl::~RuffleMovieControl() {
 
 void RuffleMovieControl::SetMovie(const std::u16string& path) {
     moviePath_ = path;
+    stage_ = PlayerStage::Starting;
+    loadFailure_.reset();
+    StartPage();
+}
+
+void RuffleMovieControl::StartPage() {
     movieRequested_ = false;
     frames_.reset();
-    loadFailure_.reset();
     webkit_web_view_load_uri(view_, kPageAddress);
 }
 
@@ -170,6 +151,8 @@ std::int32_t RuffleMovieControl::TotalFrames() {
         const bool answered = wait.Run(movieRequested_ ? kMetadataLimit : kPlayerStartLimit);
         metadataWait_ = nullptr;
         if (!answered) {
+            stage_ = PlayerStage::Stopped;
+            ReportStarted();
             RefuseMovie(movieRequested_ ? u"плеер не сообщил сведений о ролике за 30 секунд"
                                         : u"плеер не запустился");
         }
@@ -223,17 +206,18 @@ void RuffleMovieControl::Serve(WebKitURISchemeRequest* request) {
     const std::string_view path = webkit_uri_scheme_request_get_uri(request);
     if (path.starts_with(kPlayerPrefix) && IsPlainName(path.substr(kPlayerPrefix.size()))) {
         const std::string_view name = path.substr(kPlayerPrefix.size());
-        FinishWithFile(request, playerFolder_ / name, MimeType(name));
+        RespondWithFile(request, playerFolder_ / name, MimeTypeOf(name));
     } else if (path == kMovieAddress) {
         movieRequested_ = true;
         if (metadataWait_) metadataWait_->Restart(kMetadataLimit);
         const auto movie = paths_.Find(moviePath_);
-        FinishWithFile(request, movie.value_or(std::filesystem::path(Utf16ToUtf8(moviePath_))),
-                       MimeType(".swf"));
+        RespondWithFile(request, movie.value_or(std::filesystem::path(Utf16ToUtf8(moviePath_))),
+                        MimeTypeOf(".swf"));
     } else if (path.starts_with(kPagePrefix) && IsPlainName(path.substr(kPagePrefix.size()))) {
-        FinishWithResource(request, path.substr(kPagePrefix.size()));
+        const std::string_view name = path.substr(kPagePrefix.size());
+        RespondWithResource(request, kResourceFolder + std::string(name), MimeTypeOf(name));
     } else {
-        FinishNotFound(request);
+        RespondNotFound(request);
     }
 }
 
@@ -254,16 +238,55 @@ void RuffleMovieControl::Receive(JSCValue* message) {
         onFSCommand_(*this, StringProperty(message, "command"), StringProperty(message, "args"));
         return;
     }
-    if (type == u"metadata") {
+    if (type == u"metadata" && stage_ != PlayerStage::Stopped) {
         JSCValue* frames = jsc_value_object_get_property(message, "frames");
         frames_ = jsc_value_to_int32(frames);
         g_object_unref(frames);
+        stage_ = PlayerStage::Playing;
+        ReportStarted();
+        if (metadataWait_) metadataWait_->Finish();
     } else if (type == u"error") {
-        loadFailure_ = StringProperty(message, "reason");
-    } else {
+        Fail(StringProperty(message, "reason"));
+    }
+}
+
+void RuffleMovieControl::OnWebProcessTerminated(WebKitWebView*,
+                                                WebKitWebProcessTerminationReason reason,
+                                                gpointer self) noexcept {
+    auto* control = static_cast<RuffleMovieControl*>(self);
+    try {
+        control->Fail(TerminationReason(reason));
+    } catch (...) {
+        control->application_.HandleException(std::current_exception());
+    }
+}
+
+void RuffleMovieControl::Fail(const std::u16string& reason) {
+    const FailureDecision decision = DecideOnFailure(stage_);
+    stage_ = decision.next;
+    switch (decision.action) {
+    case FailureAction::RestartPage:
+        StartPage();
+        if (metadataWait_) metadataWait_->Restart(kPlayerStartLimit);
+        return;
+    case FailureAction::RefuseMovie:
+        loadFailure_ = reason;
+        ReportStarted();
+        if (metadataWait_) metadataWait_->Finish();
+        return;
+    case FailureAction::ReportStop:
+        ReportStarted();
+        throw Exception(u"Воспроизведение ролика \"" + moviePath_ + u"\" прервано: " + reason);
+    case FailureAction::Ignore:
         return;
     }
-    if (metadataWait_) metadataWait_->Finish();
+}
+
+void RuffleMovieControl::ReportStarted() noexcept {
+    if (!onStarted_) return;
+    const auto started = std::move(onStarted_);
+    onStarted_ = nullptr;
+    started();
 }
 
 gboolean RuffleMovieControl::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,

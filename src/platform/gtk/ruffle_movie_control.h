@@ -4,11 +4,13 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/application.h"
 #include "platform/gtk/native_paths.h"
+#include "platform/gtk/player_failure.h"
 #include "platform/movie_control.h"
 
 namespace guide::gtk {
@@ -17,14 +19,19 @@ namespace guide::gtk {
 // program's own URI scheme, on which the open-source player plays the movie. Commands come
 // from the page as script messages; the control's properties are set by running script in
 // it, in the order they are set; a script the page refuses is shown by the application's
-// exception handler once the page has answered.
+// exception handler once the page has answered. When the movie plays, or the player has
+// given up, onStarted is called, once: the window's loading indication goes. A player that
+// panics or whose page's process ends before the movie plays gets its page started once
+// more; after that, the frame count is refused with the reason, and while the movie plays a
+// box tells it; the window stays.
 class NestedWait;
 
 class RuffleMovieControl final : public MovieControl {
 public:
     // The movie is looked for through paths, as the guide's other files are.
     RuffleMovieControl(std::filesystem::path playerFolder, const NativePaths& paths,
-                       TShockwaveFlashFSCommand onFSCommand, Application& application);
+                       TShockwaveFlashFSCommand onFSCommand, Application& application,
+                       std::function<void()> onStarted);
     ~RuffleMovieControl() override;
     RuffleMovieControl(const RuffleMovieControl&) = delete;
     RuffleMovieControl& operator=(const RuffleMovieControl&) = delete;
@@ -49,15 +56,21 @@ private:
                                    WebKitPolicyDecisionType type, gpointer) noexcept;
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
                                   WebKitHitTestResult*, gpointer) noexcept;
+    static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                       gpointer self) noexcept;
 
     void Serve(WebKitURISchemeRequest* request);
     void Receive(JSCValue* message);
     void RunScript(const std::string& script);
+    void StartPage();
+    void Fail(const std::u16string& reason);
+    void ReportStarted() noexcept;
     [[noreturn]] void RefuseMovie(const std::u16string& reason) const;
 
     std::filesystem::path playerFolder_;
     const NativePaths& paths_;
     TShockwaveFlashFSCommand onFSCommand_;
+    std::function<void()> onStarted_;
     Application& application_;
     WebKitWebContext* context_;
     WebKitUserContentManager* scripts_;
@@ -65,6 +78,7 @@ private:
     WebKitWebView* view_;
 
     std::u16string moviePath_;
+    PlayerStage stage_ = PlayerStage::Starting;
     bool movieRequested_ = false;
     std::optional<std::int32_t> frames_;
     std::optional<std::u16string> loadFailure_;

@@ -42,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Statements.
         ErrorCase{"unknown", kHead + "circle 1 2 3\n",
                   "movie.txt:4: unknown statement \"circle\" (known: stage, rate, background, "
-                  "compress, commands, frame, rect, text, button, clip, init, fscommand, stop)"},
+                  "compress, commands, frame, rect, text, button, clip, init, fscommand, sound, stop)"},
         ErrorCase{"case_counts", "Stage 1 1\n",
                   "movie.txt:1: unknown statement \"Stage\" (known: stage, rate, background, "
-                  "compress, commands, frame, rect, text, button, clip, init, fscommand, stop)"},
+                  "compress, commands, frame, rect, text, button, clip, init, fscommand, sound, stop)"},
         ErrorCase{"quoted_statement", "\"stage\" 1 1\n",
                   "movie.txt:1: a line starts with a statement, not a text in quotes"},
         ErrorCase{"too_few", kHead + "button 1 2 3 4 #000000 \"a\" \"quit\"\n",
@@ -78,6 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"stage_too_high", "stage 1 2881\n",
                   "movie.txt:1: \"stage\": HEIGHT must be a whole number from 1 to 2880, not "
                   "\"2881\""},
+        // A tone below hearing, and one too long for the file.
+        ErrorCase{"tone_too_low", kHead + "sound 19 100\n",
+                  "movie.txt:4: \"sound\": HERTZ must be a whole number from 20 to 10000, not "
+                  "\"19\""},
+        ErrorCase{"tone_too_long", kHead + "sound 440 10001\n",
+                  "movie.txt:4: \"sound\": MILLISECONDS must be a whole number from 1 to "
+                  "10000, not \"10001\""},
         ErrorCase{"negative_x", kHead + "rect -1 0 1 1 #000000\n",
                   "movie.txt:4: \"rect\": X must be a whole number from 0 to 2880, not \"-1\""},
         ErrorCase{"not_whole", kHead + "rect 0 1.5 1 1 #000000\n",
@@ -142,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"line_count",
                   "# movie\r\n\r\nstage 1 1\r\nrate 1\r\n  \r\nframe\r\nfullscreen\r\n",
                   "movie.txt:7: unknown statement \"fullscreen\" (known: stage, rate, background, "
-                  "compress, commands, frame, rect, text, button, clip, init, fscommand, stop)"}),
+                  "compress, commands, frame, rect, text, button, clip, init, fscommand, sound, stop)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Description, TheFrameCountIsBounded) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace {
 using swf_reader::Action;
 
 constexpr int kEnd = 0, kShowFrame = 1, kDefineShape = 2, kSetBackgroundColor = 9,
-              kDoAction = 12, kPlaceObject2 = 26, kDefineButton2 = 34, kDefineEditText = 37,
+              kDoAction = 12, kDefineSound = 14, kStartSound = 15, kPlaceObject2 = 26, kDefineButton2 = 34, kDefineEditText = 37,
               kDefineFont2 = 48, kFileAttributes = 69;
 
 swf_reader::Movie Build(const std::string& description) {
@@ -94,6 +95,33 @@ TEST(MovieFile, NoFontWithoutText) {
     EXPECT_TRUE(movie.fonts.empty());
     EXPECT_EQ(movie.tags, (std::vector<int>{kFileAttributes, kSetBackgroundColor, kDefineShape,
                                             kPlaceObject2, kShowFrame, kEnd}));
+}
+
+// A tone is defined and started on its frame, before the frame's actions; its samples rise
+// and fall through zero at its pitch.
+TEST(MovieFile, ToneStartsOnItsFrame) {
+    const swf_reader::Movie movie = Build(
+        "stage 100 100\nrate 12\nframe\nframe\nsound 441 100\nfscommand \"probe\" \"\"\n");
+    EXPECT_EQ(movie.tags, (std::vector<int>{kFileAttributes, kSetBackgroundColor, kShowFrame,
+                                            kDefineSound, kStartSound, kDoAction, kShowFrame,
+                                            kEnd}));
+    ASSERT_EQ(movie.sounds.size(), 1u);
+    const auto& [id, sound] = *movie.sounds.begin();
+    EXPECT_EQ(movie.soundStarts, (std::vector<swf_reader::SoundStart>{{1, id, 0}}));
+    EXPECT_EQ(sound.format, 3);
+    EXPECT_EQ(sound.rate, 2);
+    EXPECT_TRUE(sound.sixteenBit);
+    EXPECT_FALSE(sound.stereo);
+    EXPECT_EQ(sound.sampleCount, 2205u);
+    ASSERT_EQ(sound.samples.size(), 2205u);
+    // 441 Hz at 22,050 samples a second: 50 samples a period, 44 rising zero crossings.
+    int crossings = 0;
+    for (std::size_t i = 1; i < sound.samples.size(); ++i) {
+        if (sound.samples[i - 1] < 0 && sound.samples[i] >= 0) ++crossings;
+    }
+    EXPECT_EQ(crossings, 44);
+    // A quarter of full scale at the peak.
+    EXPECT_NEAR(*std::max_element(sound.samples.begin(), sound.samples.end()), 0x8000 / 4, 32);
 }
 
 struct ActionsCase {

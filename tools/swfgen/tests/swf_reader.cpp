@@ -261,6 +261,29 @@ Movie Read(const std::string& bytes) {
                 pending.insert(pending.end(), actions.begin(), actions.end());
                 break;
             }
+            case 14: {  // DefineSound
+                const std::uint16_t id = in.U16();
+                Sound& sound = movie.sounds[id];
+                sound.format = static_cast<int>(in.Bits(4));
+                sound.rate = static_cast<int>(in.Bits(2));
+                sound.sixteenBit = in.Bits(1);
+                sound.stereo = in.Bits(1);
+                in.Align();
+                sound.sampleCount = in.U32();
+                if (sound.format == 3 && sound.sixteenBit && !sound.stereo) {
+                    while (in.Left() >= 2) sound.samples.push_back(static_cast<std::int16_t>(in.U16()));
+                }
+                break;
+            }
+            case 15: {  // StartSound
+                SoundStart start;
+                start.frame = movie.shownFrames;
+                start.soundId = in.U16();
+                if (!movie.sounds.contains(start.soundId)) throw Malformed("a sound started before it is defined");
+                start.infoFlags = in.U8();
+                movie.soundStarts.push_back(start);
+                break;
+            }
             case 26: {  // PlaceObject2
                 const std::uint8_t flags = in.U8();
                 if (flags != 0x06) throw Malformed("a placement other than a new character moved");

@@ -64,6 +64,22 @@ struct Button {
     std::vector<Action> actions;
 };
 
+struct Sound {
+    int format = 0;  // 3: uncompressed, little-endian
+    int rate = 0;    // 0 to 3: 5.5, 11, 22, 44 kHz
+    bool sixteenBit = false;
+    bool stereo = false;
+    std::uint32_t sampleCount = 0;
+    std::vector<std::int16_t> samples;  // of a 16-bit mono sound
+};
+
+struct SoundStart {
+    int frame = 0;  // 0-based
+    std::uint16_t soundId = 0;
+    int infoFlags = 0;
+    bool operator==(const SoundStart&) const = default;
+};
+
 struct Placement {
     int frame = 0;  // 0-based
     std::uint16_t depth = 0;
@@ -87,6 +103,8 @@ struct Movie {
     std::map<std::uint16_t, Font> fonts;
     std::map<std::uint16_t, Button> buttons;
     std::vector<Placement> placements;
+    std::map<std::uint16_t, Sound> sounds;
+    std::vector<SoundStart> soundStarts;
     std::vector<std::vector<Action>> frameActions;  // one list per shown frame
     int shownFrames = 0;
     bool bytesAfterEnd = false;
