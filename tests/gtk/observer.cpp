@@ -6,6 +6,7 @@
 //   window: maximized|normal        the main window's state as the window manager has it,
 //                                   when "quit" arrives
 //   player: STATE                   the player's settings after bgcolor/showmenu/allowscale
+//   player: ended: REASON           the web process that plays the movie has gone
 // With GUIDE_OBSERVER_CLOSE_AFTER=N it closes the main window, as a user would, once it is
 // shown and N boxes have been answered.
 
@@ -22,6 +23,10 @@ FILE* logFile = nullptr;
 GtkWindow* mainWindow = nullptr;
 int boxesAnswered = 0;
 int closeAfter = -1;
+// The player probes not yet answered: "quit" waits for them, so that the last look at the
+// player is logged however slowly the web process answers.
+int probesPending = 0;
+constexpr guint kProbeLimitMs = 120000;
 
 void Log(const std::string& line) {
     std::fprintf(logFile, "%s\n", line.c_str());
@@ -42,9 +47,17 @@ void CloseWhenDone() {
 
 gboolean Answer(gpointer dialog) {
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    g_object_unref(dialog);
     ++boxesAnswered;
     CloseWhenDone();
     return G_SOURCE_REMOVE;
+}
+
+// Answered once the X server shows the box, as a user answers what is on the screen.
+gboolean OnBoxShown(GtkWidget* dialog, GdkEvent*, gpointer) {
+    g_signal_handlers_disconnect_by_func(dialog, reinterpret_cast<gpointer>(OnBoxShown), nullptr);
+    g_idle_add_full(G_PRIORITY_DEFAULT, Answer, g_object_ref(dialog), nullptr);
+    return FALSE;
 }
 
 std::string StringProperty(JSCValue* object, const char* name) {
@@ -65,6 +78,7 @@ constexpr char kProbe[] =
     " ' in ' + window.innerWidth + 'x' + window.innerHeight; })()";
 
 void OnProbe(GObject* view, GAsyncResult* result, gpointer) {
+    --probesPending;
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     if (!value) {
@@ -78,6 +92,24 @@ void OnProbe(GObject* view, GAsyncResult* result, gpointer) {
     g_object_unref(value);
 }
 
+// Until every probe is answered, or for two minutes; the movie plays on meanwhile.
+void AwaitProbes() {
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    const guint limit = g_timeout_add(kProbeLimitMs, [](gpointer loop) -> gboolean {
+        g_main_loop_quit(static_cast<GMainLoop*>(loop));
+        return G_SOURCE_REMOVE;
+    }, loop);
+    const guint check = g_timeout_add(10, [](gpointer loop) -> gboolean {
+        if (probesPending > 0) return G_SOURCE_CONTINUE;
+        g_main_loop_quit(static_cast<GMainLoop*>(loop));
+        return G_SOURCE_REMOVE;
+    }, loop);
+    if (probesPending > 0) g_main_loop_run(loop);
+    g_source_remove(limit);
+    if (probesPending > 0) g_source_remove(check);
+    g_main_loop_unref(loop);
+}
+
 // Before the program's own handler: a command that opens a box must not come after the
 // commands dispatched while the box is open.
 gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
@@ -85,6 +117,7 @@ gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, g
     JSCValue* message = webkit_javascript_result_get_js_value(result);
     if (StringProperty(message, "type") == "fscommand") {
         const std::string command = StringProperty(message, "command");
+        if (command == "quit") AwaitProbes();
         if (mainWindow && command == "quit") {
             const GdkWindowState state =
                 gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(mainWindow)));
@@ -102,9 +135,18 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     if (StringProperty(message, "type") != "fscommand") return;
     const std::string command = StringProperty(message, "command");
     if (command == "bgcolor" || command == "showmenu" || command == "allowscale") {
+        ++probesPending;
         webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), kProbe, -1, nullptr, nullptr,
                                             nullptr, OnProbe, nullptr);
     }
+}
+
+// A movie whose web process has gone plays no more: said at once, not found by a time limit.
+void OnWebProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+    Log(std::string("player: ended: ") +
+        (reason == WEBKIT_WEB_PROCESS_CRASHED         ? "crashed"
+         : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit"
+                                                      : "terminated by the program"));
 }
 
 // The movie control's web view, as soon as it is put in the window: before the movie loads.
@@ -115,6 +157,7 @@ gboolean OnParentSet(GSignalInvocationHint*, guint, const GValue* values, gpoint
             webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(widget));
         g_signal_connect(scripts, "script-message-received::guide", G_CALLBACK(OnScriptMessage),
                          widget);
+        g_signal_connect(widget, "web-process-terminated", G_CALLBACK(OnWebProcessEnded), nullptr);
         static const gulong hook = g_signal_add_emission_hook(
             g_signal_lookup("script-message-received", WEBKIT_TYPE_USER_CONTENT_MANAGER), 0,
             OnCommandArrived, nullptr, nullptr);
@@ -135,7 +178,7 @@ gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
         Log(std::string("box: ") + (type == GTK_MESSAGE_ERROR ? "error" : "plain") + ": " +
             (title ? title : "") + ": " + OneLine(text ? text : ""));
         g_free(text);
-        g_timeout_add(200, Answer, widget);
+        g_signal_connect(widget, "map-event", G_CALLBACK(OnBoxShown), nullptr);
     } else if (!mainWindow && gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL) {
         mainWindow = window;
         Log(std::string("window: ") + (title ? title : ""));
