@@ -191,15 +191,6 @@ def convert_to_doc(desktop, odt, doc):
 
 
 class OfficeCase(unittest.TestCase):
-    def assertSelected(self, doc, text):
-        """The office brings the document to the front after the search's calls return, and
-        on a busy machine that takes a while: the selection is given two minutes to become
-        the text."""
-        deadline = time.monotonic() + 120
-        while selected_text(doc) != text and time.monotonic() < deadline:
-            time.sleep(0.2)
-        self.assertEqual(selected_text(doc), text)
-
     def assertShownInFront(self, desktop, doc):
         window = doc.getCurrentController().getFrame().getContainerWindow()
         self.assertTrue(window.isVisible())
@@ -225,7 +216,7 @@ class StartedOffice(OfficeCase):
     def test_found_text_is_selected_in_a_read_only_document_in_front(self):
         self.assertEqual(self.boxes, [])
         doc = document(self.desktop, self.report)
-        self.assertSelected(doc, "target phrase")
+        self.assertEqual(selected_text(doc), "target phrase")
         self.assertTrue(doc.isReadonly())
         self.assertShownInFront(self.desktop, doc)
         # The first of the two occurrences: what comes before the selection.
@@ -243,7 +234,7 @@ class StartedOffice(OfficeCase):
         boxes, times = self.session.search((cyrillic, "искомый текст"))
         self.assertEqual(boxes, [])
         doc = document(self.desktop, cyrillic)
-        self.assertSelected(doc, "ИСКОМЫЙ текст")
+        self.assertEqual(selected_text(doc), "ИСКОМЫЙ текст")
         self.assertTrue(doc.isReadonly())
         self.assertShownInFront(self.desktop, doc)
         print("\nsearch in the running office: %d ms" % times[0], file=sys.stderr)
@@ -253,7 +244,7 @@ class StartedOffice(OfficeCase):
         write_odt(absent, ["Nothing to see here."])
         self.assertEqual(self.session.search((absent, "no such words")), ([], [unittest.mock.ANY]))
         doc = document(self.desktop, absent)
-        self.assertSelected(doc, "")
+        self.assertEqual(selected_text(doc), "")
         self.assertShownInFront(self.desktop, doc)
 
     def test_two_searches_in_a_row_share_one_office(self):
@@ -262,8 +253,8 @@ class StartedOffice(OfficeCase):
         write_odt(second, ["gamma delta"])
         boxes, times = self.session.search((first, "beta"), (second, "gamma"))
         self.assertEqual((boxes, len(times)), ([], 2))
-        self.assertSelected(document(self.desktop, first), "beta")
-        self.assertSelected(document(self.desktop, second), "gamma")
+        self.assertEqual(selected_text(document(self.desktop, first)), "beta")
+        self.assertEqual(selected_text(document(self.desktop, second)), "gamma")
         self.assertShownInFront(self.desktop, document(self.desktop, second))
         self.assertEqual(len(self.session.office_processes()), 1)
 
@@ -307,7 +298,7 @@ class UsersOffice(OfficeCase):
         same = document(self.desktop, notes)
         self.assertTrue(same.isModified())
         self.assertTrue(same.getText().getString().startswith("Unsaved change. Meeting notes."))
-        self.assertSelected(same, "budget")
+        self.assertEqual(selected_text(same), "budget")
         self.assertShownInFront(self.desktop, same)
         self.assertEqual(len(documents(self.desktop, notes)), 1)
 
