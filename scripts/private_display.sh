@@ -2,19 +2,23 @@
 # it through a pipe), exports DISPLAY and sets xvfb_pid; the server writes to LOG. A server
 # that does not come up is tried again, and after three tries its log is shown.
 private_display() {
-    local log=$1 display_fd number attempt
+    local log=$1 display_fd number part attempt
     : >"$log"
     for attempt in 1 2 3; do
         exec {display_fd}<> <(:)
         Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >>"$log" 2>&1 &
         xvfb_pid=$!
-        # Up to 20 s, while the server runs.
-        for _ in $(seq 20); do
-            if read -r -t 1 -u "$display_fd" number; then
+        # Up to a minute, while the server runs. It writes the number and the line's end
+        # separately: what a read that timed out took of the line is kept.
+        number=
+        for _ in $(seq 60); do
+            if read -r -t 1 -u "$display_fd" part; then
+                number+=$part
                 exec {display_fd}<&-
                 export DISPLAY=:$number
                 return 0
             fi
+            number+=$part
             kill -0 "$xvfb_pid" 2>/dev/null || break
         done
         exec {display_fd}<&-

@@ -23,12 +23,12 @@ recording_shell "$work"
 private_display "$work/xvfb.log"
 : >"$work/events.log"
 GTK_MODULES=$observer GDK_BACKEND=x11 NO_AT_BRIDGE=1 GUIDE_OBSERVER_LOG=$work/events.log \
-    timeout 240 "$guide" "$work/program" 2>"$work/stderr.log" &
+    timeout 600 "$guide" "$work/program" 2>"$work/stderr.log" &
 guide_pid=$!
 trap 'kill $guide_pid $xvfb_pid 2>/dev/null || true' EXIT
 
 # The window is shown once the player knows the movie's frame count.
-window=$(timeout 200 xdotool search --sync --onlyvisible --name ' frames\)$' | head -n 1)
+window=$(timeout 500 xdotool search --sync --onlyvisible --name ' frames\)$' | head -n 1)
 # The buttons stand on the second frame: each frame action has been sent once they are there.
 for _ in $(seq 600); do
     grep -q '^command: exec "manul"$' "$work/events.log" && break

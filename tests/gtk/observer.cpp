@@ -12,6 +12,7 @@
 //   window: maximized|normal        the main window's state as the window manager has it,
 //                                   when "quit" arrives
 //   player: STATE                   the player's settings after bgcolor/showmenu/allowscale
+//   player: ended: REASON           the web process that plays the movie has gone
 // With GUIDE_OBSERVER_CLOSE_AFTER=N it closes the main window, as a user would, once it is
 // shown and N boxes have been answered. With GUIDE_OBSERVER_END_PAGE=loaded it ends the
 // page's web process once the page has first loaded (the player is then building itself),
@@ -32,6 +33,10 @@ int boxesAnswered = 0;
 int closeAfter = -1;
 int pageStarts = 0;
 std::string endPage;
+// The player probes not yet answered: "quit" waits for them, so that the last look at the
+// player is logged however slowly the web process answers.
+int probesPending = 0;
+constexpr guint kProbeLimitMs = 120000;
 
 void Log(const std::string& line) {
     std::fprintf(logFile, "%s\n", line.c_str());
@@ -52,9 +57,17 @@ void CloseWhenDone() {
 
 gboolean Answer(gpointer dialog) {
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    g_object_unref(dialog);
     ++boxesAnswered;
     CloseWhenDone();
     return G_SOURCE_REMOVE;
+}
+
+// Answered once the X server shows the box, as a user answers what is on the screen.
+gboolean OnBoxShown(GtkWidget* dialog, GdkEvent*, gpointer) {
+    g_signal_handlers_disconnect_by_func(dialog, reinterpret_cast<gpointer>(OnBoxShown), nullptr);
+    g_idle_add_full(G_PRIORITY_DEFAULT, Answer, g_object_ref(dialog), nullptr);
+    return FALSE;
 }
 
 std::string StringProperty(JSCValue* object, const char* name) {
@@ -75,6 +88,7 @@ constexpr char kProbe[] =
     " ' in ' + window.innerWidth + 'x' + window.innerHeight; })()";
 
 void OnProbe(GObject* view, GAsyncResult* result, gpointer) {
+    --probesPending;
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     if (!value) {
@@ -167,6 +181,25 @@ void EndPageSoon(WebKitWebView* view) {
     g_idle_add(EndPage, g_object_ref(view));
 }
 
+// Until every probe is answered, or for two minutes; the movie plays on meanwhile.
+void AwaitProbes() {
+    if (probesPending == 0) return;
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    const guint limit = g_timeout_add(kProbeLimitMs, [](gpointer loop) -> gboolean {
+        g_main_loop_quit(static_cast<GMainLoop*>(loop));
+        return G_SOURCE_REMOVE;
+    }, loop);
+    const guint check = g_timeout_add(10, [](gpointer loop) -> gboolean {
+        if (probesPending > 0) return G_SOURCE_CONTINUE;
+        g_main_loop_quit(static_cast<GMainLoop*>(loop));
+        return G_SOURCE_REMOVE;
+    }, loop);
+    g_main_loop_run(loop);
+    // The source that ended the loop has removed itself; the other one is still there.
+    g_source_remove(probesPending > 0 ? check : limit);
+    g_main_loop_unref(loop);
+}
+
 // Before the program's own handler: a command that opens a box must not come after the
 // commands dispatched while the box is open.
 gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
@@ -174,6 +207,7 @@ gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, g
     JSCValue* message = webkit_javascript_result_get_js_value(result);
     if (StringProperty(message, "type") == "fscommand") {
         const std::string command = StringProperty(message, "command");
+        if (command == "quit") AwaitProbes();
         if (mainWindow && command == "quit") {
             const GdkWindowState state =
                 gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(mainWindow)));
@@ -202,9 +236,18 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
         if (probe == "served") RunAsyncProbe(WEBKIT_WEB_VIEW(view), ServedProbe(), "served");
     }
     if (command == "bgcolor" || command == "showmenu" || command == "allowscale") {
+        ++probesPending;
         webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), kProbe, -1, nullptr, nullptr,
                                             nullptr, OnProbe, nullptr);
     }
+}
+
+// A movie whose web process has gone plays no more: said at once, not found by a time limit.
+void OnWebProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+    Log(std::string("player: ended: ") +
+        (reason == WEBKIT_WEB_PROCESS_CRASHED         ? "crashed"
+         : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit"
+                                                      : "terminated by the program"));
 }
 
 // The movie control's web view, as soon as it is put in the window: before the movie loads.
@@ -221,6 +264,7 @@ gboolean OnParentSet(GSignalInvocationHint*, guint, const GValue* values, gpoint
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(scripts, recorder);
         webkit_user_script_unref(recorder);
+        g_signal_connect(widget, "web-process-terminated", G_CALLBACK(OnWebProcessEnded), nullptr);
         static const gulong hook = g_signal_add_emission_hook(
             g_signal_lookup("script-message-received", WEBKIT_TYPE_USER_CONTENT_MANAGER), 0,
             OnCommandArrived, nullptr, nullptr);
@@ -258,7 +302,7 @@ gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
         Log(std::string("box: ") + (type == GTK_MESSAGE_ERROR ? "error" : "plain") + ": " +
             (title ? title : "") + ": " + OneLine(text ? text : ""));
         g_free(text);
-        g_timeout_add(200, Answer, widget);
+        g_signal_connect(widget, "map-event", G_CALLBACK(OnBoxShown), nullptr);
     } else if (!mainWindow && gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL) {
         mainWindow = window;
         Log(std::string("window: ") + (title ? title : ""));

@@ -52,8 +52,8 @@ wm_pid=
 if [[ $window_manager == openbox ]]; then
     openbox --sm-disable >/dev/null 2>&1 &
     wm_pid=$!
-    # It manages windows once it owns the screen's window manager selection.
-    for _ in $(seq 100); do
+    # It manages windows once it owns the screen's window manager selection: up to a minute.
+    for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.1
     done
@@ -66,8 +66,14 @@ cd "$work"
 GTK_MODULES=$observer GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
 GUIDE_OBSERVER_LOG=$work/events.log GUIDE_OBSERVER_CLOSE_AFTER=$close_after \
 GUIDE_OBSERVER_END_PAGE=$end_page \
-    timeout 240 "$guide" "$work/program" 2>"$work/stderr.log" || status=$?
-sleep 0.5  # the loggers are started, not waited for
+    timeout 600 "$guide" "$work/program" 2>"$work/stderr.log" || status=$?
+# The program starts the loggers and does not wait for them: the calls the case expects are
+# awaited, for up to a minute.
+expected_calls=$(grep -c '^shell:' "$case/expected.log" || true)
+for _ in $(seq 600); do
+    (($(wc -l <"$work/shell.log") >= expected_calls)) && break
+    sleep 0.1
+done
 
 # The folders as they appear in the logs: written @PROGRAM@ (the guide's folder) and @WORK@
 # (where the program was started) in the expected ones.

@@ -108,8 +108,9 @@ class Session:
 
     @staticmethod
     def wait_for(connection):
-        """The result of the first connection that succeeds, trying for two minutes."""
-        deadline = time.monotonic() + 120
+        """The result of the first connection that succeeds, trying for five minutes: an
+        office starting on a busy machine takes minutes."""
+        deadline = time.monotonic() + 300
         while True:
             try:
                 return connection()
@@ -127,8 +128,8 @@ class Session:
         return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
 
     def wait_for_window(self, title):
-        """Until a window whose title matches is on the X server."""
-        deadline = time.monotonic() + 120
+        """Until a window whose title matches is on the X server, for up to five minutes."""
+        deadline = time.monotonic() + 300
         while time.monotonic() < deadline:
             tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.environment,
                                   capture_output=True, text=True).stdout
@@ -273,7 +274,10 @@ class UsersOffice(OfficeCase):
     @classmethod
     def setUpClass(cls):
         cls.session = Session()
-        cls.desktop = cls.session.start_users_office("users_own_pipe")
+        # A pipe of this session's own: an office another run left behind on a common name
+        # would be taken for this one.
+        cls.desktop = cls.session.start_users_office(
+            "users_own_pipe_" + os.path.basename(cls.session.folder))
 
     @classmethod
     def tearDownClass(cls):
