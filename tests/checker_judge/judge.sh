@@ -27,7 +27,7 @@ GTK_MODULES=$observer GDK_BACKEND=x11 NO_AT_BRIDGE=1 GUIDE_OBSERVER_LOG=$work/ev
 guide_pid=$!
 trap 'kill $guide_pid $xvfb_pid 2>/dev/null || true' EXIT
 
-# The window is shown once the player knows the movie's frame count.
+# The caption is completed once the player knows the movie's frame count.
 window=$(timeout 500 xdotool search --sync --onlyvisible --name ' frames\)$' | head -n 1)
 # The buttons stand on the second frame: each frame action has been sent once they are there.
 for _ in $(seq 600); do
