@@ -10,7 +10,8 @@
 # optionally case.conf: "player=missing" runs a copy of the program without its player;
 # "close-after=N" closes the window once N boxes are answered; "movie-name=NAME" stores the
 # movie under another name (Windows finds main.swf whatever its letter case);
-# "window-manager=openbox" runs that window manager on the display. The default
+# "window-manager=openbox" runs that window manager on the display; "probe-addresses=yes"
+# has the observer ask the page for guide: addresses when "quit" arrives. The default
 # applications are a logger of ours, so each shell call lands in shell.log; the soffice on
 # PATH fails.
 set -euo pipefail
@@ -19,7 +20,7 @@ guide=$1 observer=$2 case=$3 movie=$4 work=$5
 rm -rf "$work"
 mkdir -p "$work"
 if [[ -d $case/program ]]; then cp -r "$case/program" "$work/program"; else mkdir "$work/program"; fi
-player=present close_after=-1 movie_name=main.swf window_manager=none
+player=present close_after=-1 movie_name=main.swf window_manager=none probe_addresses=
 if [[ -f $case/case.conf ]]; then
     while IFS='=' read -r key value; do
         case $key in
@@ -27,6 +28,7 @@ if [[ -f $case/case.conf ]]; then
             close-after) close_after=$value ;;
             movie-name) movie_name=$value ;;
             window-manager) window_manager=$value ;;
+            probe-addresses) [[ $value != yes ]] || probe_addresses=1 ;;
         esac
     done <"$case/case.conf"
 fi
@@ -62,6 +64,7 @@ status=0
 cd "$work"
 GTK_MODULES=$observer GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
 GUIDE_OBSERVER_LOG=$work/events.log GUIDE_OBSERVER_CLOSE_AFTER=$close_after \
+GUIDE_OBSERVER_PROBE_ADDRESSES=$probe_addresses \
     timeout 240 "$guide" "$work/program" 2>"$work/stderr.log" || status=$?
 sleep 0.5  # the loggers are started, not waited for
 
@@ -80,7 +83,7 @@ compare() {
     diff <(grep "^$kind" "$case/expected.log" || true) <(grep "^$kind" "$work/events.actual" || true)
 }
 failed=0
-for kind in window box command player shell exit; do
+for kind in window box command player served shell exit; do
     compare "$kind" || failed=1
 done
 if ((failed)); then
