@@ -57,6 +57,7 @@ TEST(Text, MalformedInputBecomesReplacementCharacter) {
         {Units({0xDC00}), "\xEF\xBF\xBD"},                // a lone low surrogate
         {Units({0xD83D, u'a'}), "\xEF\xBF\xBD" "a"},        // a high one before no low one
         {Units({0xDE00, 0xD83D}), "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a pair the wrong way round
+        {Units({0xDE00, 0xDE00}), "\xEF\xBF\xBD\xEF\xBF\xBD"},  // two low ones
         {Units({0xD83D, 0xD83D, 0xDE00}), "\xEF\xBF\xBD\xF0\x9F\x98\x80"},  // the second one pairs
         {Units({0xDBFF, 0xDFFF}), "\xF4\x8F\xBF\xBF"},   // the last pair
     };
