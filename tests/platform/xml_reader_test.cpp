@@ -105,6 +105,7 @@ TEST_F(TableFile, LineNumbersCountEveryKindOfLineEnd) {
         {"carriage returns alone", {"\r", "\r", "\r", "\r"}},
         {"CR LF first, then CR alone", {"\r\n", "\r", "\r\n", "\r"}},
         {"CR alone first, then CR LF", {"\r", "\r\n", "\r", "\r\n"}},
+        {"LF and CR alone", {"\n", "\r", "\n", "\r"}},
     };
     for (const auto& [why, end] : endings) {
         const std::string entries = "<t>" + end[0] + "<g>" + end[1] + "<e arg=\"a\"/>" + end[2] +
