@@ -172,7 +172,6 @@ TEST(WindowsPathModel, AnEntryNeitherFileNorFolderIsNothing) {
     EXPECT_FALSE(model.FileExists(u"g/pipe"));
 }
 
-#ifndef _WIN32
 // This machine's listing: what a FIFO and each kind of symbolic link count as.
 TEST(WindowsPathModel, SpecialEntriesOnDiskAreNeitherFileNorFolder) {
     const std::filesystem::path folder =
@@ -180,24 +179,28 @@ TEST(WindowsPathModel, SpecialEntriesOnDiskAreNeitherFileNorFolder) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "dir");
     std::ofstream(folder / "file.doc") << "x";
-    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
-    std::filesystem::create_symlink(folder / "file.doc", folder / "to-file");
+    std::error_code failed;
+    std::filesystem::create_symlink(folder / "file.doc", folder / "to-file", failed);
+    if (failed) GTEST_SKIP() << "symbolic links cannot be made here: " << failed.message();
     std::filesystem::create_directory_symlink(folder / "dir", folder / "to-dir");
     std::filesystem::create_symlink(folder / "gone.doc", folder / "dangling");
-    std::filesystem::create_symlink(folder / "fifo", folder / "to-fifo");
-    const auto listing = CreateFolderListing();
-    const WindowsPathModel model(folder.u16string() + u"/", *listing);
-    const std::pair<const char16_t*, FoundPath::Kind> cases[] = {
-        {u"file.doc", FoundPath::Kind::File},   {u"dir", FoundPath::Kind::Folder},
-        {u"fifo", FoundPath::Kind::Nothing},    {u"to-file", FoundPath::Kind::File},
-        {u"to-dir", FoundPath::Kind::Folder},   {u"dangling", FoundPath::Kind::Nothing},
-        {u"to-fifo", FoundPath::Kind::Nothing}, {u"DANGLING", FoundPath::Kind::Nothing},
+    std::vector<std::pair<std::u16string, FoundPath::Kind>> cases = {
+        {u"file.doc", FoundPath::Kind::File},  {u"dir", FoundPath::Kind::Folder},
+        {u"to-file", FoundPath::Kind::File},   {u"to-dir", FoundPath::Kind::Folder},
+        {u"dangling", FoundPath::Kind::Nothing}, {u"DANGLING", FoundPath::Kind::Nothing},
     };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "fifo", folder / "to-fifo");
+    cases.push_back({u"fifo", FoundPath::Kind::Nothing});
+    cases.push_back({u"to-fifo", FoundPath::Kind::Nothing});
+#endif
+    const auto listing = CreateFolderListing();
+    const WindowsPathModel model(folder.u16string() + listing->Separator(), *listing);
     for (const auto& [name, kind] : cases)
         EXPECT_EQ(model.Find(model.ProgramFolder() + name).kind, kind) << Utf16ToUtf8(name);
     std::filesystem::remove_all(folder);
 }
-#endif
 
 TEST(WindowsPathModel, AnExactNameWinsOverOneInAnotherCase) {
     FakeListing listing;
