@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/gtk/nested_wait.h"
 #include "platform/libreoffice/helper_process.h"
 
@@ -23,6 +25,38 @@ TEST(WaitReadableInMainLoop, EventsAreHandledWhileTheAnswerIsAwaited) {
                          WaitReadableInMainLoop);
     EXPECT_EQ(answer, "first second");
     EXPECT_TRUE(timerFired);
+}
+
+// Runs `action` once on the main loop, `delay` from now; the source's id, to remove it early.
+template <typename Action>
+guint After(std::chrono::milliseconds delay, Action& action) {
+    return g_timeout_add(
+        static_cast<guint>(delay.count()),
+        [](gpointer action) -> gboolean {
+            (*static_cast<Action*>(action))();
+            return G_SOURCE_REMOVE;
+        },
+        &action);
+}
+
+// A restart replaces the time left: the first limit no longer ends the wait, the new one does.
+// What is compared is which timer comes first, never how long anything took.
+TEST(NestedWait, ARestartReplacesTheTimeLeft) {
+    using namespace std::chrono_literals;
+    NestedWait extended;
+    auto extend = [&] { extended.Restart(10min); };
+    auto finish = [&] { extended.Finish(); };
+    After(0ms, extend);
+    After(2s, finish);
+    EXPECT_TRUE(extended.Run(1s)) << "the first limit ended the wait";
+
+    NestedWait shortened;
+    auto shorten = [&] { shortened.Restart(100ms); };
+    auto lateFinish = [&] { shortened.Finish(); };
+    After(0ms, shorten);
+    const guint late = After(5min, lateFinish);
+    EXPECT_FALSE(shortened.Run(10min)) << "the restarted limit did not end the wait";
+    g_source_remove(late);
 }
 
 }  // namespace

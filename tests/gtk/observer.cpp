@@ -13,6 +13,8 @@
 //                                   when "quit" arrives
 //   player: STATE                   the player's settings after bgcolor/showmenu/allowscale
 //   player: ended: REASON           the web process that plays the movie has gone
+//   served: ADDRESS yes|no          with GUIDE_OBSERVER_PROBE_ADDRESSES=1, when "quit" arrives:
+//                                   whether the page's fetch of each guide: address succeeds
 // With GUIDE_OBSERVER_CLOSE_AFTER=N it closes the main window, as a user would, once it is
 // shown and N boxes have been answered. With GUIDE_OBSERVER_END_PAGE=loaded it ends the
 // page's web process once the page has first loaded (the player is then building itself),
@@ -199,6 +201,57 @@ void AwaitProbes() {
     g_source_remove(probesPending > 0 ? check : limit);
     g_main_loop_unref(loop);
 }
+// The addresses the player's page may ask for and some beside them: only the page, the
+// player's own files and the movie's one address are served.
+constexpr char kAddressProbe[] =
+    "const lines = [];"
+    "for (const address of ['guide://player/player.html', 'guide://player/player.js',"
+    "    'guide://player/ruffle/ruffle.js', 'guide://player/movie/main.swf',"
+    "    'guide://player/movie/other.swf', 'guide://player/movie/', 'guide://player/main.swf',"
+    "    'guide://player/ruffle/', 'guide://player/ruffle/absent.js', 'guide://player/']) {"
+    "  let served = false;"
+    "  try { const answer = await fetch(address); await answer.arrayBuffer(); served = answer.ok; }"
+    "  catch (e) {}"
+    "  lines.push(address + (served ? ' yes' : ' no'));"
+    "}"
+    "return lines.join('\\n');";
+
+struct AddressProbe {
+    GMainLoop* loop;
+};
+
+void OnAddressProbe(GObject* view, GAsyncResult* result, gpointer data) {
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value) {
+        char* text = jsc_value_to_string(value);
+        std::string lines = text ? text : "";
+        g_free(text);
+        g_object_unref(value);
+        for (std::size_t start = 0; start < lines.size();) {
+            std::size_t end = lines.find('\n', start);
+            if (end == std::string::npos) end = lines.size();
+            Log("served: " + lines.substr(start, end - start));
+            start = end + 1;
+        }
+    } else {
+        Log(std::string("served: ") + error->message);
+        g_error_free(error);
+    }
+    g_main_loop_quit(static_cast<AddressProbe*>(data)->loop);
+}
+
+// Waits for the answers in a loop of its own, so that they are in before the program ends.
+void ProbeAddresses(WebKitWebView* view) {
+    AddressProbe probe{g_main_loop_new(nullptr, FALSE)};
+    webkit_web_view_call_async_javascript_function(view, kAddressProbe, -1, nullptr, nullptr,
+                                                   nullptr, nullptr, OnAddressProbe, &probe);
+    g_main_loop_run(probe.loop);
+    g_main_loop_unref(probe.loop);
+}
+
+WebKitWebView* movieView = nullptr;
 
 // Before the program's own handler: a command that opens a box must not come after the
 // commands dispatched while the box is open.
@@ -213,6 +266,8 @@ gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, g
                 gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(mainWindow)));
             const bool maximized = state & GDK_WINDOW_STATE_MAXIMIZED;
             Log(std::string("window: ") + (maximized ? "maximized" : "normal"));
+            const char* probe = std::getenv("GUIDE_OBSERVER_PROBE_ADDRESSES");
+            if (movieView && probe && *probe) ProbeAddresses(movieView);
         }
         Log("command: " + command + " \"" + StringProperty(message, "args") + "\"");
     }
@@ -254,6 +309,7 @@ void OnWebProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason,
 gboolean OnParentSet(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
     GObject* widget = static_cast<GObject*>(g_value_get_object(&values[0]));
     if (WEBKIT_IS_WEB_VIEW(widget)) {
+        movieView = WEBKIT_WEB_VIEW(widget);
         WebKitUserContentManager* scripts =
             webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(widget));
         g_signal_connect(scripts, "script-message-received::guide", G_CALLBACK(OnScriptMessage),

@@ -12,7 +12,8 @@
 # movie under another name (Windows finds main.swf whatever its letter case);
 # "window-manager=openbox" runs that window manager on the display; "end-page=loaded" ends
 # the page's web process once the page has first loaded, "end-page=playing" at the movie's
-# first command. The default
+# first command; "probe-addresses=yes" has the observer ask the page for guide: addresses
+# when "quit" arrives. The default
 # applications are a logger of ours, so each shell call lands in shell.log; the soffice on
 # PATH fails.
 set -euo pipefail
@@ -21,7 +22,7 @@ guide=$1 observer=$2 case=$3 movie=$4 work=$5
 rm -rf "$work"
 mkdir -p "$work"
 if [[ -d $case/program ]]; then cp -r "$case/program" "$work/program"; else mkdir "$work/program"; fi
-player=present close_after=-1 movie_name=main.swf window_manager=none end_page=none
+player=present close_after=-1 movie_name=main.swf window_manager=none end_page=none probe_addresses=
 if [[ -f $case/case.conf ]]; then
     while IFS='=' read -r key value; do
         case $key in
@@ -30,6 +31,7 @@ if [[ -f $case/case.conf ]]; then
             movie-name) movie_name=$value ;;
             window-manager) window_manager=$value ;;
             end-page) end_page=$value ;;
+            probe-addresses) [[ $value != yes ]] || probe_addresses=1 ;;
         esac
     done <"$case/case.conf"
 fi
@@ -65,7 +67,7 @@ status=0
 cd "$work"
 GTK_MODULES=$observer GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
 GUIDE_OBSERVER_LOG=$work/events.log GUIDE_OBSERVER_CLOSE_AFTER=$close_after \
-GUIDE_OBSERVER_END_PAGE=$end_page \
+GUIDE_OBSERVER_END_PAGE=$end_page GUIDE_OBSERVER_PROBE_ADDRESSES=$probe_addresses \
     timeout 600 "$guide" "$work/program" 2>"$work/stderr.log" || status=$?
 # The program starts the loggers and does not wait for them: the calls the case expects are
 # awaited, for up to a minute.
@@ -90,7 +92,7 @@ compare() {
     diff <(grep "^$kind" "$case/expected.log" || true) <(grep "^$kind" "$work/events.actual" || true)
 }
 failed=0
-for kind in window page box command player shell exit; do
+for kind in window page box command player served shell exit; do
     compare "$kind" || failed=1
 done
 if ((failed)); then

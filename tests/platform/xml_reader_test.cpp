@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <fstream>
 
 #include "links/link_table.h"
@@ -77,6 +78,7 @@ TEST_F(TableFile, FaultyLineTextIsThatLineAlone) {
         {"carriage returns and line feeds", "<t>\r\n<g>\r\n<e arg=\"a\"></x>\r\n</g></t>",
          u"<e arg=\"a\"></x>"},
         {"carriage returns alone", "<t>\r<g>\r<e arg=\"a\"></x>\r</g></t>", u"<e arg=\"a\"></x>"},
+        {"both mixed", "<t>\r\n<g>\r<e arg=\"a\"></x>\r\n</g></t>", u"<e arg=\"a\"></x>"},
         {"UTF-8 byte-order mark before line 1", "\xEF\xBB\xBF<t><g></x></g></t>",
          u"<t><g></x></g></t>"},
         {"UTF-16 byte-order mark before line 1", Utf16LittleEndianWithMark("<t><g></x></g></t>"),
@@ -96,19 +98,23 @@ std::string Attributes(int count) {
 
 // The parser itself counts line feeds only.
 TEST_F(TableFile, LineNumbersCountEveryKindOfLineEnd) {
-    const std::pair<const char*, std::string> endings[] = {
-        {"line feeds", "\n"},
-        {"carriage returns and line feeds", "\r\n"},
-        {"carriage returns alone", "\r"},
+    // The ends of lines 1 to 4 in turn.
+    const std::pair<const char*, std::array<std::string, 4>> endings[] = {
+        {"line feeds", {"\n", "\n", "\n", "\n"}},
+        {"carriage returns and line feeds", {"\r\n", "\r\n", "\r\n", "\r\n"}},
+        {"carriage returns alone", {"\r", "\r", "\r", "\r"}},
+        {"CR LF first, then CR alone", {"\r\n", "\r", "\r\n", "\r"}},
+        {"CR alone first, then CR LF", {"\r", "\r\n", "\r", "\r\n"}},
+        {"LF and CR alone", {"\n", "\r", "\n", "\r"}},
     };
     for (const auto& [why, end] : endings) {
-        const std::string entries = "<t>" + end + "<g>" + end + "<e arg=\"a\"/>" + end +
-                                    "<e arg=\"k\" file=\"f\" dir=\"\" find=\"\"/>" + end;
+        const std::string entries = "<t>" + end[0] + "<g>" + end[1] + "<e arg=\"a\"/>" + end[2] +
+                                    "<e arg=\"k\" file=\"f\" dir=\"\" find=\"\"/>" + end[3];
         const auto entry = FindTableEntry(*xml, Write(entries + "</g></t>"), u"k");
         ASSERT_TRUE(entry) << why;
         EXPECT_EQ(entry->line, 4) << why;
 
-        const EDOMParseError error = ParseErrorOf(entries + "</x>" + end + "</g></t>");
+        const EDOMParseError error = ParseErrorOf(entries + "</x>" + end[0] + "</g></t>");
         EXPECT_EQ(error.Line(), 5) << why;
         EXPECT_EQ(error.LineText(), u"</x>") << why;
 

@@ -19,6 +19,13 @@ std::string Utf16LittleEndian(const std::string& ascii) {
     return bytes;
 }
 
+// Without a byte-order mark, known by its first character.
+std::string Utf16BigEndian(const std::string& ascii, bool mark = true) {
+    std::string bytes = mark ? "\xFE\xFF" : "";
+    for (const char c : ascii) bytes += std::string{'\0', c};
+    return bytes;
+}
+
 struct ScanCase {
     const char* why;
     std::string bytes;
@@ -46,6 +53,13 @@ TEST(FindCrowdedElement, CountsAttributesOfStartTagsOnly) {
         {"UTF-16", Utf16LittleEndian("<t>\n<e" + many + "/></t>"), 2},
         {"UTF-16 below the limit", Utf16LittleEndian("<t><e" + Attributes(kMaxAttributes) + "/></t>"),
          std::nullopt},
+        {"UTF-16BE", Utf16BigEndian("<t>\n\n<e" + many + "/></t>"), 3},
+        {"UTF-16BE without a mark", Utf16BigEndian("<t>\r\n<e" + many + "/></t>", false), 2},
+        {"UTF-16BE below the limit", Utf16BigEndian("<t><e" + Attributes(kMaxAttributes) + "/></t>"),
+         std::nullopt},
+        {"UTF-16BE in a comment", Utf16BigEndian("<t><!--<e" + many + "/>--></t>"), std::nullopt},
+        {"CR LF and CR alone mixed", "<t>\r\n<g>\r<h>\r\n\r<e" + many + "/></t>", 5},
+        {"CR alone, then CR LF", "<t>\r\r\n<e" + many + "/></t>", 3},
         {"an unterminated quote", "<t><e a=\"" + many, std::nullopt},
     };
     for (const auto& c : cases) {

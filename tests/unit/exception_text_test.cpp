@@ -2,6 +2,7 @@
 
 #include "links/link_table.h"
 #include "platform/exception.h"
+#include "platform/text.h"
 #include "platform/xml.h"
 
 namespace guide {
@@ -29,18 +30,27 @@ TEST(ExceptionBoxText, AbortIsNeverShown) {
     EXPECT_EQ(BoxTextOf(EAbort()), std::nullopt);
 }
 
-TEST(ExceptionBoxText, NestedFailureShowsInnermostMessage) {
+// Each outer failure wraps the one before it: "ошибка 1" is the innermost.
+std::exception_ptr NestedFailure(int depth) {
     std::exception_ptr failure;
     try {
+        if (depth == 1) throw Exception(u"ошибка 1");
         try {
-            throw Exception(u"внутренняя ошибка");
+            std::rethrow_exception(NestedFailure(depth - 1));
         } catch (...) {
-            std::throw_with_nested(Exception(u"внешняя ошибка"));
+            std::throw_with_nested(Exception(u"ошибка " + DecimalText(depth)));
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    EXPECT_EQ(ExceptionBoxText(failure), u"внутренняя ошибка.");
+    return failure;
+}
+
+TEST(ExceptionBoxText, NestedFailureShowsInnermostMessage) {
+    for (int depth = 1; depth <= 4; ++depth) {
+        EXPECT_EQ(ExceptionBoxText(NestedFailure(depth)), u"ошибка 1.") << depth << " deep";
+        EXPECT_EQ(ExceptionMessage(NestedFailure(depth)), u"ошибка 1") << depth << " deep";
+    }
 }
 
 TEST(ExceptionBoxText, StandardExceptionShowsItsUtf8Text) {

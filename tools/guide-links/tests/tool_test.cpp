@@ -103,6 +103,26 @@ TEST(Tool, ControlCharactersNeverReachTheTerminal) {
     EXPECT_EQ(run.out.find("\xC2\x85"), std::string::npos);
 }
 
+// What a key is shown as in text output: each C1 control escaped, the line breaks of the
+// program's messages shown each as one mark.
+TEST(Tool, KeysAreShownOnOneLine) {
+    std::vector<std::pair<std::u16string, std::string>> cases = {
+        {u"a\r\nb", "a \xE2\x86\xB5 b"},
+        {u"a\rb\nc", "a \xE2\x86\xB5 b \xE2\x86\xB5 c"},
+        {u"a\n\rb", "a \xE2\x86\xB5  \xE2\x86\xB5 b"},
+        {u"a\r\n\r\nb", "a \xE2\x86\xB5  \xE2\x86\xB5 b"},
+        {u"a\r", "a \xE2\x86\xB5 "},
+        {u"\u00A0\u00FF", "\xC2\xA0\xC3\xBF"},  // no controls
+    };
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    for (char16_t c = 0x80; c <= 0x9F; ++c)
+        cases.push_back({std::u16string(1, c), std::string("\\u{00") + kDigits[c >> 4] + kDigits[c & 0xF] + "}"});
+    for (const auto& [key, shown] : cases) {
+        const ToolRun run = RunWith({u"resolve", FixtureFolder("clean"), key});
+        EXPECT_NE(run.out.find("key \"" + shown + "\": no entry"), std::string::npos) << run.out;
+    }
+}
+
 // A faulty line that carries escape sequences (to set the terminal's title and clear it):
 // the parse error quotes the line, and the checker shows its controls escaped.
 TEST(Tool, ControlCharactersOfAFaultyLineNeverReachTheTerminal) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "fixtures.h"
 #include "platform/text.h"
@@ -19,6 +24,11 @@ TEST(WindowsUpperCase, MapsTheLettersNamesUse) {
         {u'я', u'Я'}, {u'а', u'А'}, {u'ё', u'Ё'}, {u'ў', u'Ў'}, {u'Я', u'Я'},
         {u'é', u'É'}, {u'ÿ', u'Ÿ'}, {u'ß', u'ß'}, {u'÷', u'÷'}, {u'ł', u'Ł'}, {u'ž', u'Ž'}, {u'Ł', u'Ł'}, {u'ā', u'Ā'},
         {u'ω', u'Ω'}, {u'ς', u'ς'}, {u'ѣ', u'Ѣ'},
+        // The rest of the Cyrillic block, as Windows maps it: Ukrainian, Kazakh, Tatar, ...
+        {u'ѐ', u'Ѐ'}, {u'џ', u'Џ'}, {u'ѡ', u'Ѡ'}, {u'ҁ', u'Ҁ'}, {u'҂', u'҂'}, {u'ҋ', u'Ҋ'},
+        {u'ґ', u'Ґ'}, {u'Ґ', u'Ґ'}, {u'қ', u'Қ'}, {u'ү', u'Ү'}, {u'ҿ', u'Ҿ'}, {u'Ҿ', u'Ҿ'},
+        {u'Ӏ', u'Ӏ'}, {u'ӂ', u'Ӂ'}, {u'Ӂ', u'Ӂ'}, {u'ӎ', u'Ӎ'}, {u'ӏ', u'Ӏ'}, {u'ӑ', u'Ӑ'},
+        {u'ә', u'Ә'}, {u'ө', u'Ө'}, {u'ӿ', u'Ӿ'}, {u'Ӿ', u'Ӿ'},
     };
     for (const auto& [lower, upper] : cases)
         EXPECT_EQ(WindowsUpperCase(lower), upper) << static_cast<int>(lower);
@@ -61,6 +71,9 @@ TEST(SplitWindowsPath, ReducesAsWindowsDoes) {
         {u"docs\\.\\", "docs|"},
         {u"x\\y\\..\\..\\docs", "docs"},
         {u"..\\a.doc", "..^|a.doc"},
+        {u"..\\..\\a.doc", "..^|..^|a.doc"},            // a ".." after one that left stays
+        {u"x\\..\\..\\a.doc", "..^|a.doc"},
+        {u"..\\x\\..\\..\\a.doc", "..^|..^|a.doc"},
         {u"docs\\..", ""},
         // Trailing dots and blanks go only at the end of the whole path.
         {u"docs \\a.doc", "docs |a.doc"},
@@ -75,9 +88,19 @@ TEST(SplitWindowsPath, ReducesAsWindowsDoes) {
         {u"...\\a.doc", "..|a.doc"},
         {u"...\\..\\docs", "docs"},
         {u"docs\\...", "docs|"},
+        // The characters Windows refuses in a name below a folder, and the blank it takes.
         {u"C:\\docs", "invalid :"},
         {u"docs\\a?.doc", "invalid ?"},
+        {u"docs\\*.doc", "invalid *"},
+        {u"docs\\<a>.doc", "invalid <"},
+        {u"docs\\a>.doc", "invalid >"},
+        {u"docs\\\"a\".doc", "invalid \""},
+        {u"docs\\a|b.doc", "invalid |"},
         {u"docs\\a\x1B.doc", "invalid \x1B"},
+        {u"docs\\a\x1F.doc", "invalid \x1F"},
+        {u"\x01", "invalid \x01"},
+        {u"docs\\a b.doc", "docs|a b.doc"},
+        {u"docs\\a\x7F.doc", "docs|a\x7F.doc"},
     };
     for (const auto& [relative, expected] : cases)
         EXPECT_EQ(Reduced(SplitWindowsPath(relative)), expected) << Utf16ToUtf8(relative);
@@ -119,6 +142,64 @@ TEST(WindowsPathModel, ListsEachFolderOnce) {
     for (int i = 0; i < 1000; ++i) EXPECT_TRUE(model.FileExists(Numbered(u"g/DOCS\\F", i)));
     EXPECT_FALSE(model.FileExists(u"g/docs\\f1000"));
     EXPECT_EQ(listing.lists, 2);
+}
+
+// Each ".." leaves one more folder, in the path as in the names found on disk.
+TEST(WindowsPathModel, EveryWayUpLeavesOneMoreFolder) {
+    FakeListing listing;
+    listing.folders[u"g/a/b/"] = {};
+    listing.folders[u"g/a/b/../"] = {};
+    listing.folders[u"g/a/b/../../"] = {{u"x.doc", FolderEntry::Kind::File}};
+    const WindowsPathModel model(u"g/a/b/", listing);
+    const FoundPath found = model.Find(u"g/a/b/..\\..\\X.DOC");
+    EXPECT_EQ(found.kind, FoundPath::Kind::File);
+    EXPECT_EQ(found.onDisk, u"..\\..\\x.doc");
+    EXPECT_EQ(found.native, u"g/a/b/../../x.doc");
+    EXPECT_EQ(model.Find(u"g/a/b/..\\x.doc").kind, FoundPath::Kind::Nothing);
+    const FoundPath up = model.Find(u"g/a/b/..\\..");
+    EXPECT_EQ(up.kind, FoundPath::Kind::Folder);
+    EXPECT_EQ(up.native, u"g/a/b/../..");
+    EXPECT_EQ(model.Find(u"g/a/b/..\\..\\..").kind, FoundPath::Kind::Nothing);  // not listed
+}
+
+TEST(WindowsPathModel, AnEntryNeitherFileNorFolderIsNothing) {
+    FakeListing listing;
+    listing.folders[u"g/"] = {{u"pipe", FolderEntry::Kind::Other}};
+    listing.folders[u"g/pipe/"] = {{u"x.doc", FolderEntry::Kind::File}};
+    const WindowsPathModel model(u"g/", listing);
+    EXPECT_EQ(model.Find(u"g/pipe").kind, FoundPath::Kind::Nothing);
+    EXPECT_EQ(model.Find(u"g/PIPE\\").kind, FoundPath::Kind::Nothing);
+    EXPECT_FALSE(model.FileExists(u"g/pipe"));
+}
+
+// This machine's listing: what a FIFO and each kind of symbolic link count as.
+TEST(WindowsPathModel, SpecialEntriesOnDiskAreNeitherFileNorFolder) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "guide-links-special-entries";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "dir");
+    std::ofstream(folder / "file.doc") << "x";
+    std::error_code failed;
+    std::filesystem::create_symlink(folder / "file.doc", folder / "to-file", failed);
+    if (failed) GTEST_SKIP() << "symbolic links cannot be made here: " << failed.message();
+    std::filesystem::create_directory_symlink(folder / "dir", folder / "to-dir");
+    std::filesystem::create_symlink(folder / "gone.doc", folder / "dangling");
+    std::vector<std::pair<std::u16string, FoundPath::Kind>> cases = {
+        {u"file.doc", FoundPath::Kind::File},  {u"dir", FoundPath::Kind::Folder},
+        {u"to-file", FoundPath::Kind::File},   {u"to-dir", FoundPath::Kind::Folder},
+        {u"dangling", FoundPath::Kind::Nothing}, {u"DANGLING", FoundPath::Kind::Nothing},
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "fifo", folder / "to-fifo");
+    cases.push_back({u"fifo", FoundPath::Kind::Nothing});
+    cases.push_back({u"to-fifo", FoundPath::Kind::Nothing});
+#endif
+    const auto listing = CreateFolderListing();
+    const WindowsPathModel model(folder.u16string() + listing->Separator(), *listing);
+    for (const auto& [name, kind] : cases)
+        EXPECT_EQ(model.Find(model.ProgramFolder() + name).kind, kind) << Utf16ToUtf8(name);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WindowsPathModel, AnExactNameWinsOverOneInAnotherCase) {
