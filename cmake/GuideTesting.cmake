@@ -24,6 +24,10 @@ endif()
 set(GUIDE_WINE_ENVIRONMENT "")
 if(CMAKE_CROSSCOMPILING_EMULATOR)
   set(GUIDE_WINE_ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix")
+  # The Wine the tests run under, for the few answers of Wine's own that differ between its
+  # versions ("wine-10.0 ..."); the emulated root's Wine is another than the host's.
+  execute_process(COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --version
+    OUTPUT_VARIABLE GUIDE_WINE_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   # The prefix proves that it runs the build's programs: Wine without its 32-bit half makes
   # a prefix that runs no 32-bit one.
   add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND}

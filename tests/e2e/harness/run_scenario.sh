@@ -121,7 +121,8 @@ trap - EXIT
 # The container's incidental calls ("ole:") are kept in the log but not compared; the
 # persisted block is compared whole against its fixture and then named.
 control_data=$(tr -d ' \n' <"$here/../fixtures/control_data.hex")
-grep -v '^ole: ' "$work/events.log" | sed "s/ $control_data\$/ <ControlData>/" >"$work/events.checked"
+# (An empty log, a program that never ran, is told by the comparison below.)
+{ grep -v '^ole: ' "$work/events.log" || true; } | sed "s/ $control_data\$/ <ControlData>/" >"$work/events.checked"
 
 failed=0
 if [[ $status != "$expected_status" ]]; then

@@ -2,7 +2,7 @@
 # build whose programs run: scripts/wine.sh picks the Wine and the kind of prefix for it. A
 # UTF-8 locale so that non-Latin file names pass between Linux and Windows unchanged.
 export GUIDE_ARCH=${GUIDE_ARCH:-x86_64}
-WINE=("$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine.sh" "$GUIDE_ARCH")
+WINE=("$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/scripts/wine.sh" "$GUIDE_ARCH")
 WINESERVER=("${WINE[@]}" --server)
 export LC_ALL=C.UTF-8
 unset DISPLAY
