@@ -20,7 +20,7 @@ MISBEHAVE=no          # the harness's own tests: crash-at-teardown | write-into-
 READ_ONLY=no          # yes: the program folder and everything in it without write permission
 REPLACED=()           # files of the program folder that the scenario itself replaces
 SHOW=normal           # max: started with a maximised show request (start /max)
-TIMEOUT=40            # seconds until guide.exe counts as hung
+TIMEOUT=40            # seconds until guide.exe counts as hung (three times that emulated)
 WORD=absent           # registered: the stand-in word processor serves Word's class
 WORD_RUNNING=()       # arguments of a stand-in word processor started by hand first
 [[ -f $scenario/scenario.conf ]] && source "$scenario/scenario.conf"
@@ -108,6 +108,7 @@ fi
 status=0
 starter=()
 [[ $SHOW == max ]] && starter=(start /wait /max)
+TIMEOUT=$((TIMEOUT * wine_slowness))
 timeout -k 5 "$TIMEOUT" "${WINE[@]}" "${starter[@]}" "C:\\${FOLDER//\//\\}\\guide.exe" || status=$?
 if ((status == 124 || status == 137)); then
     echo "FAIL: guide.exe did not end within $TIMEOUT s" >&2

@@ -2,9 +2,14 @@
 # build whose programs run: scripts/wine.sh picks the Wine and the kind of prefix for it. A
 # UTF-8 locale so that non-Latin file names pass between Linux and Windows unchanged.
 export GUIDE_ARCH=${GUIDE_ARCH:-x86_64}
-WINE=("$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/scripts/wine.sh" "$GUIDE_ARCH")
+wine_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../scripts" && pwd)
+WINE=("$wine_scripts/wine.sh" "$GUIDE_ARCH")
 WINESERVER=("${WINE[@]}" --server)
 export LC_ALL=C.UTF-8
+# The 32-bit build under emulation runs several times slower: its time limits are longer.
+source "$wine_scripts/wine-root/common.sh"
+wine_slowness=1
+[[ $GUIDE_ARCH == i686 ]] && ! kernel_runs_i386 && wine_slowness=3
 unset DISPLAY
 
 # The Windows form of a Linux path, through Wine's Z: drive.
