@@ -49,8 +49,10 @@ case $1 in
         exit 1 ;;
     # A 32-bit program's registry is the prefix's 32-bit view: under a 64-bit prefix the
     # registry editor of that half writes it.
-    regedit) [[ $route == host ]] || { shift; set -- "$loader" 'C:\windows\syswow64\regedit.exe' "$@"; } ;&
-    *) [[ $1 == "$loader" ]] || set -- "$loader" "$@" ;;
+    regedit)
+        [[ $route == host ]] || { shift; set -- 'C:\windows\syswow64\regedit.exe' "$@"; }
+        set -- "$loader" "$@" ;;
+    *) set -- "$loader" "$@" ;;
 esac
 [[ $route == host ]] && exec "$@"
 
