@@ -49,7 +49,9 @@ in_root apt-get update
 in_root apt-get install -y --no-install-recommends wine wine64 libwine libwine:i386 \
     wine32:i386 fonts-wine xvfb xauth "${x_libraries[@]}" "${x_libraries[@]/%/:i386}" ||
     in_root dpkg --configure -a || true
-in_root dpkg-query -W wine32:i386 libwine:i386 wine64 >/dev/null
+status=$(in_root dpkg-query -W -f='${db:Status-Status} ' wine32:i386 libwine:i386 wine64)
+[[ $status == "installed installed installed " ]] ||
+    { echo "Wine did not install in the root: $status" >&2; exit 1; }
 in_root apt-get clean
 
 # qemu-i386 alone, from Debian 13's qemu-user (static; the whole package is some 465 MB).
