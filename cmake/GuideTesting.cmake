@@ -19,22 +19,20 @@ else()
   set(GUIDE_TESTS_RUN_HERE FALSE)
 endif()
 
-# Under Wine every test runs in a prefix of the build's own, made once before them (no Mono
-# or Gecko installers: nothing here needs them), of the build's architecture: a 32-bit
-# program runs in a 32-bit prefix.
+# Under Wine every test runs in a prefix of the build's own, made once before them, through
+# the build's emulator (scripts/wine.sh), which picks the Wine and the kind of prefix.
 set(GUIDE_WINE_ENVIRONMENT "")
 if(CMAKE_CROSSCOMPILING_EMULATOR)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    set(GUIDE_WINE_ARCH win32)
-  else()
-    set(GUIDE_WINE_ARCH win64)
-  endif()
-  set(GUIDE_WINE_ENVIRONMENT "WINEARCH=${GUIDE_WINE_ARCH}"
-    "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
-  # The prefix proves its architecture: Wine without its 32-bit half makes none for win32.
+  set(GUIDE_WINE_ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix")
+  # The Wine the tests run under, for the few answers of Wine's own that differ between its
+  # versions ("wine-10.0 ..."); the emulated root's Wine is another than the host's.
+  execute_process(COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --version
+    OUTPUT_VARIABLE GUIDE_WINE_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  # The prefix proves that it runs the build's programs: Wine without its 32-bit half makes
+  # a prefix that runs no 32-bit one.
   add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND}
     "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" "-DPREFIX=${CMAKE_BINARY_DIR}/wine-prefix"
-    "-DARCH=${GUIDE_WINE_ARCH}" -P ${GUIDE_CMAKE_DIR}/MakeWinePrefix.cmake)
+    -P ${GUIDE_CMAKE_DIR}/MakeWinePrefix.cmake)
   set_tests_properties(wine_prefix PROPERTIES
     FIXTURES_SETUP wine ENVIRONMENT "${GUIDE_WINE_ENVIRONMENT}")
 endif()

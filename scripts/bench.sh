@@ -13,8 +13,8 @@ mkdir -p "$out"
 
 if [[ "${1:-}" == "--wine" ]]; then
   preset=mingw-x86_64
-  export WINEPREFIX="$PWD/build/$preset/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  run=(/usr/lib/wine/wine64)
+  export WINEPREFIX="$PWD/build/$preset/wine-prefix"
+  run=(scripts/wine.sh x86_64)
   bench=(msxml_bench.exe)
   peak=link_table_peak.exe
 else

@@ -38,25 +38,11 @@ done
 
 run_windows() {
     local harness=$repo/tests/e2e/harness
-    # Wine's 32-bit loader is a 32-bit Linux program, which a kernel without 32-bit
-    # emulation refuses: there the 64-bit build is the one that can run.
-    local wine32_runs=yes
-    /usr/lib/wine/wine --version >/dev/null 2>&1 || wine32_runs=no
-    if [[ -z $arch ]]; then
-        arch=i686
-        if [[ $wine32_runs == no ]]; then
-            echo "This kernel runs no 32-bit programs: running the 64-bit build instead."
-            arch=x86_64
-        fi
-    elif [[ $arch == i686 && $wine32_runs == no ]]; then
-        echo "This kernel runs no 32-bit programs: the i686 build cannot run here." >&2
-        exit 1
-    fi
-    case $arch in
-        i686) export WINEARCH=win32 ;;
-        x86_64) export WINEARCH=win64 ;;
-        *) usage ;;
-    esac
+    # The shipping 32-bit build unless told otherwise; on a kernel that runs no 32-bit code
+    # it runs in the emulated root that setup.sh has made (scripts/wine.sh).
+    arch=${arch:-i686}
+    [[ $arch == i686 || $arch == x86_64 ]] || usage
+    export GUIDE_ARCH=$arch
     local build=${GUIDE_BUILD_DIR:-$repo/build/mingw-$arch}
     cmake --preset "mingw-$arch" -B "$build" >/dev/null
     cmake --build "$build" -j2
@@ -78,9 +64,9 @@ run_windows() {
     else
         export WINEPREFIX=$run/plain-prefix
         if [[ ! -d $WINEPREFIX ]]; then
-            "$WINE" wineboot --init >/dev/null 2>&1
+            "${WINE[@]}" wineboot --init >/dev/null 2>&1
             cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-            "$WINESERVER" -w  # made without a display: let that server go before the program
+            "${WINESERVER[@]}" -w  # made without a display: let that server go before the program
         fi
     fi
 
@@ -105,12 +91,12 @@ run_windows() {
         private_display "$run/xvfb.log"
         xvfb=$xvfb_pid
         echo "No display: running on a private X server ($DISPLAY); message boxes are answered."
-        "$WINE" "$(windows_path "$build/bin")\\box_answerer.exe" &
+        "${WINE[@]}" "$(windows_path "$build/bin")\\box_answerer.exe" &
     fi
     trap finish_windows EXIT
 
     echo "Running the $arch build of guide.exe under Wine."
-    (cd "$run/demo" && "$WINE" "$(windows_path "$run/demo")\\guide.exe") || true
+    (cd "$run/demo" && "${WINE[@]}" "$(windows_path "$run/demo")\\guide.exe") || true
     echo "guide.exe has ended."
     if [[ -s $run/events.log ]]; then
         echo "What the fixtures logged (the stand-in control's calls, the message boxes answered):"
@@ -123,7 +109,7 @@ run_windows() {
 }
 
 finish_windows() {
-    "$WINESERVER" -k 2>/dev/null || true
+    "${WINESERVER[@]}" -k 2>/dev/null || true
     [[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null || true
 }
 

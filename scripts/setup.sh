@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need: Debian's packages, and the Linux
 # edition's movie player from the npm registry. Both Windows builds run under Wine: wine64
-# runs the 64-bit one, wine32 (of the i386 architecture, added here) the shipping 32-bit one.
+# runs the 64-bit one, wine32 (of the i386 architecture, added here) the shipping 32-bit one;
+# on a kernel that runs no 32-bit code, Debian 13's Wine does under emulation, in a root made
+# here (scripts/wine-root/make_root.sh).
 set -euo pipefail
 
 packages=(
@@ -34,6 +36,13 @@ done
 if ((${#missing[@]})); then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Wine's 32-bit loader is a 32-bit Linux program: where the kernel refuses those, the
+# 32-bit build's tests and run.sh use the emulated root.
+source "$(dirname "$0")/wine-root/common.sh"
+if ! kernel_runs_i386; then
+  $sudo bash "$(dirname "$0")/wine-root/make_root.sh"
 fi
 
 # The movie player at the version and integrity that the lock file names; installed again

@@ -25,17 +25,13 @@ cmake --build --preset sanitize
 ctest --preset sanitize
 # The Windows presets run two tests at a time: a scenario mostly waits on its program.
 ctest --preset mingw-x86_64
-WINEPREFIX="$PWD/build/mingw-x86_64/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-  /usr/lib/wine/wine64 build/mingw-x86_64/bin/msxml_bench.exe 10
-# Wine's 32-bit loader is a 32-bit Linux program: a kernel started without 32-bit
-# emulation refuses it, and then no 32-bit Windows code can run on this machine at all.
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  ctest --preset mingw-i686
-else
-  echo "WARNING: this kernel runs no 32-bit programs (\"$(uname -r)\", 32-bit emulation off):" \
-       "of the mingw-i686 tests only the executables' and the Windows folder's checks run." >&2
-  ctest --preset mingw-i686 -R '^(guide_exe_is_self_contained|windows_folder)$'
-fi
+WINEPREFIX="$PWD/build/mingw-x86_64/wine-prefix" \
+  scripts/wine.sh x86_64 build/mingw-x86_64/bin/msxml_bench.exe 10
+# The shipping 32-bit build's whole suite; on a kernel that runs no 32-bit code it runs in
+# the emulated root that setup.sh has made (scripts/wine.sh), markedly slower.
+started=$SECONDS
+ctest --preset mingw-i686
+echo "mingw-i686 tests: $((SECONDS - started)) s"
 
 # A minute of fuzzing over the link table (longer by hand: bash scripts/fuzz.sh SECONDS).
 bash scripts/fuzz.sh 60

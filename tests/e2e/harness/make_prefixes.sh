@@ -4,7 +4,7 @@
 # Usage: make_prefixes.sh <templates folder> <folder of the built fixtures> [<fresh prefix>]
 # A fresh prefix given (made by wineboot, no program running in it) is copied instead of
 # making another.
-# WINEARCH (win64 unless set) is the fixtures' architecture.
+# GUIDE_ARCH (x86_64 unless set) is the fixtures' build.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine_env.sh"
@@ -16,14 +16,14 @@ make_bare() {
     if [[ -n $fresh ]]; then
         cp -a "$fresh" "$prefix"
     else
-        "$WINE" wineboot --init >/dev/null 2>&1
+        "${WINE[@]}" wineboot --init >/dev/null 2>&1
     fi
     mkdir -p "$prefix/drive_c/e2e"
     cp "$bin/standin_control.dll" "$bin/box_answerer.exe" "$bin/shell_logger.exe" \
        "$bin/word_standin.exe" "$bin/table_holder.exe" "$prefix/drive_c/e2e/"
     cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
-    "$WINE" regedit /S "$(windows_path "$here/fixtures.reg")"
-    "$WINESERVER" -w  # the registry reaches the disk when the server ends
+    "${WINE[@]}" regedit /S "$(windows_path "$here/fixtures.reg")"
+    "${WINESERVER[@]}" -w  # the registry reaches the disk when the server ends
 }
 
 rm -rf "$templates"
@@ -31,10 +31,10 @@ mkdir -p "$templates"
 make_bare "$templates/bare"
 cp -a "$templates/bare" "$templates/control"
 export WINEPREFIX=$templates/control
-"$WINE" regedit /S "$(windows_path "$here/control.reg")"
-"$WINESERVER" -w
+"${WINE[@]}" regedit /S "$(windows_path "$here/control.reg")"
+"${WINESERVER[@]}" -w
 grep -q 'D27CDB6E-AE6D-11cf-96B8-444553540000' "$templates/control/system.reg"
-# A Wine without its 32-bit half makes no 32-bit prefix, and its programs "end" with 0.
-grep -qx "#arch=$WINEARCH" "$templates/bare/system.reg" ||
-    { echo "the templates are no $WINEARCH prefixes" >&2; exit 1; }
+# A Wine without its 32-bit half makes a prefix that runs no 32-bit program, whose runs
+# "end" with 0 all the same.
+WINEPREFIX=$templates/bare "${WINE[@]}" --check-prefix
 echo "templates ready in $templates"

@@ -20,7 +20,7 @@ MISBEHAVE=no          # the harness's own tests: crash-at-teardown | write-into-
 READ_ONLY=no          # yes: the program folder and everything in it without write permission
 REPLACED=()           # files of the program folder that the scenario itself replaces
 SHOW=normal           # max: started with a maximised show request (start /max)
-TIMEOUT=40            # seconds until guide.exe counts as hung
+TIMEOUT=40            # seconds until guide.exe counts as hung (three times that emulated)
 WORD=absent           # registered: the stand-in word processor serves Word's class
 WORD_RUNNING=()       # arguments of a stand-in word processor started by hand first
 [[ -f $scenario/scenario.conf ]] && source "$scenario/scenario.conf"
@@ -82,24 +82,24 @@ stop=$work/stop
 export E2E_STOP=$(windows_path "$stop")
 finish() {
     touch "$stop"
-    timeout 20 "$WINESERVER" -w 2>/dev/null || "$WINESERVER" -k 2>/dev/null || true
+    timeout 20 "${WINESERVER[@]}" -w 2>/dev/null || "${WINESERVER[@]}" -k 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
 }
 trap finish EXIT
-"$WINESERVER" -p0  # no lingering once the last program has ended
+"${WINESERVER[@]}" -p0  # no lingering once the last program has ended
 
 # The program starts in C:\, away from its own folder, so that working folders show.
 cd "$WINEPREFIX/drive_c"
 ready=$work/answerer-ready
 export E2E_ANSWERER_READY=$(windows_path "$ready")
-"$WINE" 'C:\e2e\box_answerer.exe' &
+"${WINE[@]}" 'C:\e2e\box_answerer.exe' &
 for ((tries = 0; tries < 300; ++tries)); do [[ -e $ready ]] && break; sleep 0.1; done
 [[ -e $ready ]] || { echo "FAIL: the box answerer did not start" >&2; exit 1; }
-[[ $WORD == registered ]] && "$WINE" regedit /S "$(windows_path "$here/../word/word.reg")"
+[[ $WORD == registered ]] && "${WINE[@]}" regedit /S "$(windows_path "$here/../word/word.reg")"
 if ((${#WORD_RUNNING[@]})); then
     # The user's word processor: the program starts once it is registered as running.
-    "$WINE" 'C:\e2e\word_standin.exe' "${WORD_RUNNING[@]}" &
+    "${WINE[@]}" 'C:\e2e\word_standin.exe' "${WORD_RUNNING[@]}" &
     for ((tries = 0; tries < 100; tries++)); do
         grep -q '^word: running' "$work/events.log" && break
         sleep 0.1
@@ -108,7 +108,8 @@ fi
 status=0
 starter=()
 [[ $SHOW == max ]] && starter=(start /wait /max)
-timeout -k 5 "$TIMEOUT" "$WINE" "${starter[@]}" "C:\\${FOLDER//\//\\}\\guide.exe" || status=$?
+TIMEOUT=$((TIMEOUT * wine_slowness))
+timeout -k 5 "$TIMEOUT" "${WINE[@]}" "${starter[@]}" "C:\\${FOLDER//\//\\}\\guide.exe" || status=$?
 if ((status == 124 || status == 137)); then
     echo "FAIL: guide.exe did not end within $TIMEOUT s" >&2
     cat "$work/events.log" >&2
@@ -121,7 +122,8 @@ trap - EXIT
 # The container's incidental calls ("ole:") are kept in the log but not compared; the
 # persisted block is compared whole against its fixture and then named.
 control_data=$(tr -d ' \n' <"$here/../fixtures/control_data.hex")
-grep -v '^ole: ' "$work/events.log" | sed "s/ $control_data\$/ <ControlData>/" >"$work/events.checked"
+# (An empty log, a program that never ran, is told by the comparison below.)
+{ grep -v '^ole: ' "$work/events.log" || true; } | sed "s/ $control_data\$/ <ControlData>/" >"$work/events.checked"
 
 failed=0
 if [[ $status != "$expected_status" ]]; then

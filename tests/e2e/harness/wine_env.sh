@@ -1,16 +1,15 @@
-# Sourced by the harness scripts: how Wine is run here.
-# Wine 8 on Debian 12: the loaders are not on PATH; WINEARCH (win64 unless set) picks the
-# loader and the kind of prefix made: a 32-bit program runs in a 32-bit prefix. No Mono or
-# Gecko installers; quiet logs; a UTF-8 locale so that non-Latin file names pass between
-# Linux and Windows unchanged.
-export WINEARCH=${WINEARCH:-win64}
-case $WINEARCH in
-    win32) WINE=/usr/lib/wine/wine ;;
-    win64) WINE=/usr/lib/wine/wine64 ;;
-    *) echo "unknown WINEARCH: $WINEARCH" >&2; exit 2 ;;
-esac
-WINESERVER=/usr/lib/wine/wineserver
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+# Sourced by the harness scripts: how Wine is run here. GUIDE_ARCH (x86_64 unless set) is the
+# build whose programs run: scripts/wine.sh picks the Wine and the kind of prefix for it. A
+# UTF-8 locale so that non-Latin file names pass between Linux and Windows unchanged.
+export GUIDE_ARCH=${GUIDE_ARCH:-x86_64}
+wine_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../scripts" && pwd)
+WINE=("$wine_scripts/wine.sh" "$GUIDE_ARCH")
+WINESERVER=("${WINE[@]}" --server)
+export LC_ALL=C.UTF-8
+# The 32-bit build under emulation runs several times slower: its time limits are longer.
+source "$wine_scripts/wine-root/common.sh"
+wine_slowness=1
+[[ $GUIDE_ARCH == i686 ]] && ! kernel_runs_i386 && wine_slowness=3
 unset DISPLAY
 
 # The Windows form of a Linux path, through Wine's Z: drive.
