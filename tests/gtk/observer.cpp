@@ -24,6 +24,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <deque>
 #include <cstdlib>
 #include <string>
 
@@ -146,29 +147,47 @@ constexpr char kAudioRecorder[] =
     "   constructor(...options) { super(...options); window.guideAudioContexts.push(this); } };"
     "})()";
 
+// The probes that await a promise run one at a time, in the order the movie asked for
+// them, so that their lines come in that order however long each takes.
+struct AsyncProbe {
+    std::string body;
+    const char* name;
+};
+std::deque<AsyncProbe> asyncProbes;
+
+void OnAsyncProbe(GObject* view, GAsyncResult* result, gpointer);
+
+void StartAsyncProbe(WebKitWebView* view) {
+    webkit_web_view_call_async_javascript_function(view, asyncProbes.front().body.c_str(), -1,
+                                                   nullptr, nullptr, nullptr, nullptr,
+                                                   OnAsyncProbe, nullptr);
+}
+
 // Logs what the probe's promise gave, after "player: " and the probe's name.
-void OnAsyncProbe(GObject* view, GAsyncResult* result, gpointer name) {
-    const std::string prefix = std::string("player: ") + static_cast<const char*>(name) + " ";
+void OnAsyncProbe(GObject* view, GAsyncResult* result, gpointer) {
+    const std::string prefix = std::string("player: ") + asyncProbes.front().name + " ";
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
         WEBKIT_WEB_VIEW(view), result, &error);
-    if (!value) {
+    if (value) {
+        char* text = jsc_value_to_string(value);
+        Log(prefix + text);
+        g_free(text);
+        g_object_unref(value);
+    } else {
         Log(prefix + error->message);
         g_error_free(error);
-        return;
     }
-    char* text = jsc_value_to_string(value);
-    Log(prefix + text);
-    g_free(text);
-    g_object_unref(value);
+    asyncProbes.pop_front();
+    --probesPending;
+    if (!asyncProbes.empty()) StartAsyncProbe(WEBKIT_WEB_VIEW(view));
 }
 
 // The probe's body; the promise it returns is awaited.
 void RunAsyncProbe(WebKitWebView* view, const std::string& probe, const char* name) {
-    const std::string body = "return " + probe + ";";
-    webkit_web_view_call_async_javascript_function(view, body.c_str(), -1, nullptr, nullptr,
-                                                   nullptr, nullptr, OnAsyncProbe,
-                                                   const_cast<char*>(name));
+    ++probesPending;
+    asyncProbes.push_back({"return " + probe + ";", name});
+    if (asyncProbes.size() == 1) StartAsyncProbe(view);
 }
 
 gboolean EndPage(gpointer view) {
