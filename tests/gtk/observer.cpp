@@ -10,7 +10,7 @@
 //   box: plain|error: CAPTION: TEXT a message box, answered with OK
 //   command: NAME "ARGUMENT"        a command of the movie, as the page handed it on
 //   window: maximized|normal        the main window's state as the window manager has it,
-//                                   when "quit" arrives
+//                                   when "quit" arrives, once it has handled every request
 //   player: STATE                   the player's settings after bgcolor/showmenu/allowscale
 //   player: ended: REASON           the web process that plays the movie has gone
 //   served: ADDRESS yes|no          with GUIDE_OBSERVER_PROBE_ADDRESSES=1, when "quit" arrives:
@@ -18,19 +18,23 @@
 // With GUIDE_OBSERVER_CLOSE_AFTER=N it closes the main window, as a user would, once it is
 // shown and N boxes have been answered. With GUIDE_OBSERVER_END_PAGE=loaded it ends the
 // page's web process once the page has first loaded (the player is then building itself),
-// with =playing at the movie's first command.
+// with =playing at the movie's first command. With GUIDE_OBSERVER_CONSOLE=FILE it writes
+// the page's console messages there.
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
 #include <deque>
+#include <set>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
 FILE* logFile = nullptr;
+FILE* consoleFile = nullptr;
 GtkWindow* mainWindow = nullptr;
 int boxesAnswered = 0;
 int closeAfter = -1;
@@ -39,7 +43,7 @@ std::string endPage;
 // The player probes not yet answered: "quit" waits for them, so that the last look at the
 // player is logged however slowly the web process answers.
 int probesPending = 0;
-constexpr guint kProbeLimitMs = 120000;
+constexpr guint kWaitLimitMs = 120000;
 
 void Log(const std::string& line) {
     std::fprintf(logFile, "%s\n", line.c_str());
@@ -106,12 +110,12 @@ void OnProbe(GObject* view, GAsyncResult* result, gpointer) {
 }
 
 constexpr char kAudioProbe[] =
-    "(() => { const contexts = window.guideAudioContexts || [];"
+    "return (() => { const contexts = window.guideAudioContexts || [];"
     " if (!contexts.length) return 'none';"
     " return Promise.all(contexts.map((c) => { const start = c.currentTime;"
     "   return new Promise((done) => setTimeout(() =>"
     "     done(c.state + (c.currentTime > start ? ' playing' : ' still')), 300)); }))"
-    "  .then((states) => states.join(', ')); })()";
+    "  .then((states) => states.join(', ')); })();";
 
 // The player's WebAssembly files, as the page asks the program for them: the player's folder
 // beside the program, under the page's address.
@@ -132,11 +136,11 @@ std::string ServedProbe() {
     g_free(folder);
     g_free(program);
     // The headers are all it needs: the body is left unread.
-    return "Promise.all([" + files +
+    return "return Promise.all([" + files +
            "].map((name) => { const reading = new AbortController();"
            " return fetch(name, {signal: reading.signal}).then((r) => {"
            "   const type = r.headers.get('Content-Type'); reading.abort(); return type; }); }))"
-           ".then((types) => types.join(', ') || 'nothing')";
+           ".then((types) => types.join(', ') || 'nothing');";
 }
 
 // At document start: every audio context the player makes is kept where the probe finds it.
@@ -147,11 +151,23 @@ constexpr char kAudioRecorder[] =
     "   constructor(...options) { super(...options); window.guideAudioContexts.push(this); } };"
     "})()";
 
+// At document start: each console message is passed on as well, with its level.
+constexpr char kConsoleKeeper[] =
+    "(() => { for (const level of ['log', 'info', 'warn', 'error', 'debug']) {"
+    "  const write = console[level].bind(console);"
+    "  console[level] = (...parts) => { write(...parts);"
+    "    window.webkit.messageHandlers.guideConsole.postMessage("
+    "      level + ': ' + parts.map((part) => String(part)).join(' ')); }; }"
+    "  window.addEventListener('error', (event) => window.webkit.messageHandlers.guideConsole"
+    "    .postMessage('uncaught: ' + event.message + ' at ' + event.filename + ':' + event.lineno));"
+    "})()";
+
 // The probes that await a promise run one at a time, in the order the movie asked for
-// them, so that their lines come in that order however long each takes.
+// them, so that their lines come in that order however long each takes. Each logs the
+// promise's value, or the error, its own way.
 struct AsyncProbe {
     std::string body;
-    const char* name;
+    void (*log)(const std::string& answer);
 };
 std::deque<AsyncProbe> asyncProbes;
 
@@ -163,19 +179,17 @@ void StartAsyncProbe(WebKitWebView* view) {
                                                    OnAsyncProbe, nullptr);
 }
 
-// Logs what the probe's promise gave, after "player: " and the probe's name.
 void OnAsyncProbe(GObject* view, GAsyncResult* result, gpointer) {
-    const std::string prefix = std::string("player: ") + asyncProbes.front().name + " ";
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
         WEBKIT_WEB_VIEW(view), result, &error);
     if (value) {
         char* text = jsc_value_to_string(value);
-        Log(prefix + text);
+        asyncProbes.front().log(text ? text : "");
         g_free(text);
         g_object_unref(value);
     } else {
-        Log(prefix + error->message);
+        asyncProbes.front().log(error->message);
         g_error_free(error);
     }
     asyncProbes.pop_front();
@@ -183,10 +197,10 @@ void OnAsyncProbe(GObject* view, GAsyncResult* result, gpointer) {
     if (!asyncProbes.empty()) StartAsyncProbe(WEBKIT_WEB_VIEW(view));
 }
 
-// The probe's body; the promise it returns is awaited.
-void RunAsyncProbe(WebKitWebView* view, const std::string& probe, const char* name) {
+// The probe's body is a function's: the promise it returns is awaited.
+void RunAsyncProbe(WebKitWebView* view, std::string body, void (*log)(const std::string&)) {
     ++probesPending;
-    asyncProbes.push_back({"return " + probe + ";", name});
+    asyncProbes.push_back({std::move(body), log});
     if (asyncProbes.size() == 1) StartAsyncProbe(view);
 }
 
@@ -202,24 +216,81 @@ void EndPageSoon(WebKitWebView* view) {
     g_idle_add(EndPage, g_object_ref(view));
 }
 
-// Until every probe is answered, or for two minutes; the movie plays on meanwhile.
-void AwaitProbes() {
-    if (probesPending == 0) return;
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    const guint limit = g_timeout_add(kProbeLimitMs, [](gpointer loop) -> gboolean {
-        g_main_loop_quit(static_cast<GMainLoop*>(loop));
+// Runs the main loop until the condition holds, or for two minutes; the movie plays on
+// meanwhile.
+template <typename Condition>
+void WaitUntil(Condition holds) {
+    if (holds()) return;
+    // Each source forgets its id as it removes itself; what is left is removed here.
+    struct Wait {
+        Condition holds;
+        GMainLoop* loop;
+        guint limit;
+        guint check;
+    } wait{holds, g_main_loop_new(nullptr, FALSE), 0, 0};
+    wait.limit = g_timeout_add(kWaitLimitMs, [](gpointer data) -> gboolean {
+        auto* wait = static_cast<Wait*>(data);
+        wait->limit = 0;
+        g_main_loop_quit(wait->loop);
         return G_SOURCE_REMOVE;
-    }, loop);
-    const guint check = g_timeout_add(10, [](gpointer loop) -> gboolean {
-        if (probesPending > 0) return G_SOURCE_CONTINUE;
-        g_main_loop_quit(static_cast<GMainLoop*>(loop));
+    }, &wait);
+    wait.check = g_timeout_add(10, [](gpointer data) -> gboolean {
+        auto* wait = static_cast<Wait*>(data);
+        if (!wait->holds()) return G_SOURCE_CONTINUE;
+        wait->check = 0;
+        g_main_loop_quit(wait->loop);
         return G_SOURCE_REMOVE;
-    }, loop);
-    g_main_loop_run(loop);
-    // The source that ended the loop has removed itself; the other one is still there.
-    g_source_remove(probesPending > 0 ? check : limit);
-    g_main_loop_unref(loop);
+    }, &wait);
+    g_main_loop_run(wait.loop);
+    if (wait.limit) g_source_remove(wait.limit);
+    if (wait.check) g_source_remove(wait.check);
+    g_main_loop_unref(wait.loop);
 }
+
+void AwaitProbes() {
+    WaitUntil([] { return probesPending == 0; });
+}
+
+// The window manager's states of the window, as it has set them last.
+std::set<std::string> WindowManagerStates(GdkWindow* window) {
+    GdkAtom type;
+    gint format = 0, length = 0;
+    guchar* data = nullptr;
+    std::set<std::string> states;
+    if (gdk_property_get(window, gdk_atom_intern_static_string("_NET_WM_STATE"),
+                         gdk_atom_intern_static_string("ATOM"), 0, 64, FALSE, &type, &format,
+                         &length, &data)) {
+        const auto* atoms = reinterpret_cast<GdkAtom*>(data);
+        for (std::size_t i = 0; i < length / sizeof(GdkAtom); ++i) {
+            char* name = gdk_atom_name(atoms[i]);
+            states.insert(name);
+            g_free(name);
+        }
+        g_free(data);
+    }
+    return states;
+}
+
+// Whether the window is maximized once the window manager has handled every request made of
+// it so far. It handles them in order, so one more request of ours, to keep the window above
+// (harmless as the program quits), is answered after them all. Without a window manager, the
+// window's state is its own at once.
+bool SettledMaximized(GtkWindow* window) {
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
+    if (!gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(gdkWindow),
+                                             gdk_atom_intern_static_string("_NET_WM_STATE_ABOVE"))) {
+        return gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_MAXIMIZED;
+    }
+    gdk_window_set_keep_above(gdkWindow, TRUE);
+    std::set<std::string> states;
+    WaitUntil([&] {
+        states = WindowManagerStates(gdkWindow);
+        return states.contains("_NET_WM_STATE_ABOVE");
+    });
+    return states.contains("_NET_WM_STATE_MAXIMIZED_VERT") &&
+           states.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
 // The addresses the player's page may ask for and some beside them: only the page, the
 // player's own files and the movie's one address are served.
 constexpr char kAddressProbe[] =
@@ -235,39 +306,17 @@ constexpr char kAddressProbe[] =
     "}"
     "return lines.join('\\n');";
 
-struct AddressProbe {
-    GMainLoop* loop;
-};
+void LogAudio(const std::string& answer) { Log("player: audio " + answer); }
 
-void OnAddressProbe(GObject* view, GAsyncResult* result, gpointer data) {
-    GError* error = nullptr;
-    JSCValue* value =
-        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
-    if (value) {
-        char* text = jsc_value_to_string(value);
-        std::string lines = text ? text : "";
-        g_free(text);
-        g_object_unref(value);
-        for (std::size_t start = 0; start < lines.size();) {
-            std::size_t end = lines.find('\n', start);
-            if (end == std::string::npos) end = lines.size();
-            Log("served: " + lines.substr(start, end - start));
-            start = end + 1;
-        }
-    } else {
-        Log(std::string("served: ") + error->message);
-        g_error_free(error);
+void LogServedTypes(const std::string& answer) { Log("player: served " + answer); }
+
+void LogAddresses(const std::string& answer) {
+    for (std::size_t start = 0; start < answer.size();) {
+        std::size_t end = answer.find('\n', start);
+        if (end == std::string::npos) end = answer.size();
+        Log("served: " + answer.substr(start, end - start));
+        start = end + 1;
     }
-    g_main_loop_quit(static_cast<AddressProbe*>(data)->loop);
-}
-
-// Waits for the answers in a loop of its own, so that they are in before the program ends.
-void ProbeAddresses(WebKitWebView* view) {
-    AddressProbe probe{g_main_loop_new(nullptr, FALSE)};
-    webkit_web_view_call_async_javascript_function(view, kAddressProbe, -1, nullptr, nullptr,
-                                                   nullptr, nullptr, OnAddressProbe, &probe);
-    g_main_loop_run(probe.loop);
-    g_main_loop_unref(probe.loop);
 }
 
 WebKitWebView* movieView = nullptr;
@@ -279,15 +328,12 @@ gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, g
     JSCValue* message = webkit_javascript_result_get_js_value(result);
     if (StringProperty(message, "type") == "fscommand") {
         const std::string command = StringProperty(message, "command");
-        if (command == "quit") AwaitProbes();
         if (mainWindow && command == "quit") {
-            const GdkWindowState state =
-                gdk_window_get_state(gtk_widget_get_window(GTK_WIDGET(mainWindow)));
-            const bool maximized = state & GDK_WINDOW_STATE_MAXIMIZED;
-            Log(std::string("window: ") + (maximized ? "maximized" : "normal"));
+            Log(std::string("window: ") + (SettledMaximized(mainWindow) ? "maximized" : "normal"));
             const char* probe = std::getenv("GUIDE_OBSERVER_PROBE_ADDRESSES");
-            if (movieView && probe && *probe) ProbeAddresses(movieView);
+            if (movieView && probe && *probe) RunAsyncProbe(movieView, kAddressProbe, LogAddresses);
         }
+        if (command == "quit") AwaitProbes();
         Log("command: " + command + " \"" + StringProperty(message, "args") + "\"");
     }
     return TRUE;
@@ -306,8 +352,8 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     const std::string command = StringProperty(message, "command");
     if (command == "probe") {
         const std::string probe = StringProperty(message, "args");
-        if (probe == "audio") RunAsyncProbe(WEBKIT_WEB_VIEW(view), kAudioProbe, "audio");
-        if (probe == "served") RunAsyncProbe(WEBKIT_WEB_VIEW(view), ServedProbe(), "served");
+        if (probe == "audio") RunAsyncProbe(WEBKIT_WEB_VIEW(view), kAudioProbe, LogAudio);
+        if (probe == "served") RunAsyncProbe(WEBKIT_WEB_VIEW(view), ServedProbe(), LogServedTypes);
     }
     if (command == "bgcolor" || command == "showmenu" || command == "allowscale") {
         ++probesPending;
@@ -322,6 +368,27 @@ void OnWebProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason,
         (reason == WEBKIT_WEB_PROCESS_CRASHED         ? "crashed"
          : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit"
                                                       : "terminated by the program"));
+}
+
+void OnConsoleMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    std::fprintf(consoleFile, "%s\n", text ? text : "");
+    std::fflush(consoleFile);
+    g_free(text);
+}
+
+// What the page and the player write to the console goes to GUIDE_OBSERVER_CONSOLE: a case
+// that fails shows it.
+void KeepConsole(WebKitUserContentManager* scripts) {
+    if (!consoleFile) return;
+    g_signal_connect(scripts, "script-message-received::guideConsole",
+                     G_CALLBACK(OnConsoleMessage), nullptr);
+    webkit_user_content_manager_register_script_message_handler(scripts, "guideConsole");
+    WebKitUserScript* keeper = webkit_user_script_new(
+        kConsoleKeeper, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(scripts, keeper);
+    webkit_user_script_unref(keeper);
 }
 
 // The movie control's web view, as soon as it is put in the window: before the movie loads.
@@ -339,6 +406,7 @@ gboolean OnParentSet(GSignalInvocationHint*, guint, const GValue* values, gpoint
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(scripts, recorder);
         webkit_user_script_unref(recorder);
+        KeepConsole(scripts);
         g_signal_connect(widget, "web-process-terminated", G_CALLBACK(OnWebProcessEnded), nullptr);
         static const gulong hook = g_signal_add_emission_hook(
             g_signal_lookup("script-message-received", WEBKIT_TYPE_USER_CONTENT_MANAGER), 0,
@@ -394,6 +462,7 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
     const char* path = std::getenv("GUIDE_OBSERVER_LOG");
     logFile = path ? std::fopen(path, "a") : stderr;
     if (!logFile) logFile = stderr;
+    if (const char* console = std::getenv("GUIDE_OBSERVER_CONSOLE")) consoleFile = std::fopen(console, "w");
     if (const char* close = std::getenv("GUIDE_OBSERVER_CLOSE_AFTER")) closeAfter = std::atoi(close);
     if (const char* end = std::getenv("GUIDE_OBSERVER_END_PAGE")) endPage = end;
     g_type_class_ref(GTK_TYPE_WINDOW);

@@ -7,7 +7,9 @@
 # GUIDE is the program (beside its player), OBSERVER the GTK module that logs the windows,
 # boxes and commands and answers the boxes, CASE the case folder, MOVIE the case's main.swf,
 # WORK a scratch folder. The case folder holds program/ (the guide's files), expected.log and
-# optionally case.conf: "player=missing" runs a copy of the program without its player;
+# optionally case.conf: "player=missing" runs a copy of the program without its player,
+# "player=empty-script" with an empty ruffle.js, "player=without-webassembly" with a player
+# that lacks its WebAssembly files;
 # "close-after=N" closes the window once N boxes are answered; "movie-name=NAME" stores the
 # movie under another name (Windows finds main.swf whatever its letter case);
 # "window-manager=openbox" runs that window manager on the display; "end-page=loaded" ends
@@ -36,9 +38,17 @@ if [[ -f $case/case.conf ]]; then
     done <"$case/case.conf"
 fi
 [[ $movie == none ]] || cp "$movie" "$work/program/$movie_name"
-if [[ $player == missing ]]; then
+if [[ $player != present ]]; then
     mkdir -p "$work/bin"
     cp "$guide" "$work/bin/guide"
+    case $player in
+        empty-script)
+            cp -r "$(dirname "$guide")/ruffle" "$work/bin/ruffle"
+            : >"$work/bin/ruffle/ruffle.js" ;;
+        without-webassembly)
+            cp -r "$(dirname "$guide")/ruffle" "$work/bin/ruffle"
+            rm "$work/bin/ruffle/"*.wasm ;;
+    esac
     guide=$work/bin/guide
 fi
 
@@ -68,6 +78,7 @@ cd "$work"
 GTK_MODULES=$observer GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
 GUIDE_OBSERVER_LOG=$work/events.log GUIDE_OBSERVER_CLOSE_AFTER=$close_after \
 GUIDE_OBSERVER_END_PAGE=$end_page GUIDE_OBSERVER_PROBE_ADDRESSES=$probe_addresses \
+GUIDE_OBSERVER_CONSOLE=$work/console.log \
     timeout 600 "$guide" "$work/program" 2>"$work/stderr.log" || status=$?
 # The program starts the loggers and does not wait for them: the calls the case expects are
 # awaited, for up to a minute.
@@ -100,6 +111,8 @@ if ((failed)); then
     cat "$work/events.actual"
     echo "--- standard error:"
     cat "$work/stderr.log"
+    echo "--- the page's console:"
+    cat "$work/console.log"
     exit 1
 fi
 echo "$(basename "$case"): as expected"

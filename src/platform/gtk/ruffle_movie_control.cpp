@@ -19,8 +19,9 @@ constexpr char kScheme[] = "guide";
 constexpr char kPageAddress[] = "guide://player/player.html";
 constexpr char kMessageHandler[] = "guide";
 // The player compiles its WebAssembly before it asks for the movie, which takes tens of
-// seconds on a slow machine; the movie then has 30 seconds to give its metadata.
-constexpr auto kPlayerStartLimit = std::chrono::seconds(180);
+// seconds on a slow machine; the movie then has 30 seconds to give its metadata. Each limit
+// holds for each of the page's two starts.
+constexpr auto kPlayerStartLimit = std::chrono::seconds(120);
 constexpr auto kMetadataLimit = std::chrono::seconds(30);
 
 constexpr std::string_view kPagePrefix = "guide://player/";
@@ -145,16 +146,16 @@ void RuffleMovieControl::StartPage() {
 }
 
 std::int32_t RuffleMovieControl::TotalFrames() {
-    if (!frames_ && !loadFailure_) {
+    // A player that stays silent past its limit has failed as surely as one that panics: the
+    // page is started again once, like theirs.
+    while (!frames_ && !loadFailure_) {
         NestedWait wait;
         metadataWait_ = &wait;
         const bool answered = wait.Run(movieRequested_ ? kMetadataLimit : kPlayerStartLimit);
         metadataWait_ = nullptr;
         if (!answered) {
-            stage_ = PlayerStage::Stopped;
-            ReportStarted();
-            RefuseMovie(movieRequested_ ? u"плеер не сообщил сведений о ролике за 30 секунд"
-                                        : u"плеер не запустился");
+            Fail(movieRequested_ ? u"плеер не сообщил сведений о ролике за 30 секунд"
+                                 : u"плеер не запустился");
         }
     }
     if (loadFailure_) RefuseMovie(*loadFailure_);

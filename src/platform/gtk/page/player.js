@@ -44,6 +44,14 @@ const guide = (() => {
         return "#" + (rgb & 0xffffff).toString(16).padStart(6, "0");
     }
 
+    // The program hears of the page's first failure only: the later ones follow from it.
+    let failed = false;
+    function fail(reason) {
+        if (failed) return;
+        failed = true;
+        post({type: "error", reason: reason});
+    }
+
     // The player tells a failure in its own panel, in the user's language: that text is its
     // reason.
     function reportFailure(player) {
@@ -52,12 +60,26 @@ const guide = (() => {
             if (!body) return;
             watcher.disconnect();
             const lines = Array.from(body.querySelectorAll("p"), (line) => line.textContent.trim());
-            post({type: "error", reason: lines.filter((line) => line).join(" ")});
+            fail(lines.filter((line) => line).join(" "));
         });
         watcher.observe(player.shadowRoot, {childList: true, subtree: true});
     }
 
+    // A player that cannot even be made, or one that gives up without its panel (a load it
+    // abandons), fails too: without this the program would wait on a silent page.
+    function failToStart(error) {
+        fail("плеер не запустился: " + String(error && error.message || error));
+    }
+
     function load(url) {
+        try {
+            start(url);
+        } catch (error) {
+            failToStart(error);
+        }
+    }
+
+    function start(url) {
         player = window.RufflePlayer.newest().createPlayer();
         player.style.width = "100%";
         player.style.height = "100%";
@@ -74,7 +96,7 @@ const guide = (() => {
             return true;
         });
         reportFailure(player);
-        player.ruffle().load({url: url}).catch(() => {});
+        player.ruffle().load({url: url}).catch(failToStart);
         window.addEventListener("resize", layout);
     }
 
