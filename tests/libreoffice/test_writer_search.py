@@ -75,8 +75,11 @@ class Session:
                              % (REAL_SOFFICE, file_url(self.profile)))
             os.chmod(wrapper, 0o755)
         read_end, write_end = os.pipe()
+        # Not on the test's output: a server left behind would hold the pipe that ctest
+        # reads to its end, and the test would never end.
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"],
-                                     pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+                                     pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as answer:
             display = answer.readline().strip()
@@ -91,8 +94,9 @@ class Session:
     def search(self, *pairs):
         """Runs the program's search on (document, text) pairs: the boxes shown, the times."""
         arguments = [PROBE] + [part for pair in pairs for part in pair]
-        result = subprocess.run(arguments, env=self.environment, capture_output=True,
-                                text=True, timeout=180, check=True)
+        # Longer than the helper gives an office to start, so that its answer is what counts.
+        result = subprocess.run(arguments, env=self.environment, capture_output=True, text=True,
+                                timeout=writer_search.START_TIMEOUT_SECONDS + 120, check=True)
         lines = result.stdout.splitlines()
         boxes = [line for line in lines if not line.startswith("time: ")]
         times = [int(line[len("time: "):]) for line in lines if line.startswith("time: ")]
@@ -203,15 +207,14 @@ class StartedOffice(OfficeCase):
     @classmethod
     def setUpClass(cls):
         cls.session = Session()
+        cls.addClassCleanup(cls.session.close)  # also when the set-up fails
         cls.report = cls.session.path("report.odt")
         write_odt(cls.report, ["First line of the report.", "The target phrase, once.",
                                "Again: the target phrase."])
         cls.boxes, cls.times = cls.session.search((cls.report, "target phrase"))
+        if cls.boxes:
+            raise AssertionError("the first search, which starts the office, showed %s" % cls.boxes)
         cls.desktop = cls.session.desktop()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def test_found_text_is_selected_in_a_read_only_document_in_front(self):
         self.assertEqual(self.boxes, [])
@@ -274,14 +277,11 @@ class UsersOffice(OfficeCase):
     @classmethod
     def setUpClass(cls):
         cls.session = Session()
+        cls.addClassCleanup(cls.session.close)  # also when the set-up fails
         # A pipe of this session's own: an office another run left behind on a common name
         # would be taken for this one.
         cls.desktop = cls.session.start_users_office(
             "users_own_pipe_" + os.path.basename(cls.session.folder))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def test_search_uses_the_open_document_and_its_unsaved_changes_survive(self):
         notes = self.session.path("notes.odt")

@@ -18,8 +18,10 @@ import sys
 import time
 import urllib.parse
 
-# How long a LibreOffice we started may take to accept our connection.
-START_TIMEOUT_SECONDS = 60
+# How long a LibreOffice we started may take to accept our connection. A cold start on a
+# slow or busy machine takes minutes, and giving up early tells the user that no office is
+# installed.
+START_TIMEOUT_SECONDS = 300
 POLL_SECONDS = 0.1
 # How long a LibreOffice we stop may take to end before it is killed.
 STOP_GRACE_SECONDS = 10
