@@ -39,6 +39,16 @@ TEST(NativePaths, ADocumentIsAFileNeverAFolder) {
     EXPECT_EQ(paths.Find(program + u"docs/chapter"), folder.Path() / "Docs" / "Chapter");
 }
 
+// The folder given on the command line is the one every message and shell call names: whole,
+// without "." or "..", and ending with a separator.
+TEST(NativePaths, TheProgramFolderIsNamedPlainly) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder.Path() / "Docs");
+    const std::u16string plain = Utf8ToUtf16(folder.Path().lexically_normal().string() + "/");
+    EXPECT_EQ(ProgramFolderText(folder.Path()), plain);
+    EXPECT_EQ(ProgramFolderText(folder.Path() / "Docs" / ".." / "."), plain);
+}
+
 // The player is there when its entry script is: a folder without it is no player.
 TEST(PlayerFiles, APlayerFolderWithoutItsScriptIsNoPlayer) {
     ScratchFolder folder;

@@ -90,6 +90,10 @@ TEST(Tool, AKeyStartingWithADashFollowsADoubleDash) {
     const ToolRun run = RunWith({u"--", u"resolve", FixtureFolder("clean"), u"-k"});
     EXPECT_EQ(run.status, kSomethingFails);
     EXPECT_NE(run.out.find("key \"-k\": no entry carries this key"), std::string::npos) << run.out;
+    // A dash alone is no option: it is a key as it stands.
+    const ToolRun dash = RunWith({u"resolve", FixtureFolder("clean"), u"-"});
+    EXPECT_EQ(dash.status, kSomethingFails) << dash.err;
+    EXPECT_NE(dash.out.find("key \"-\": no entry carries this key"), std::string::npos) << dash.out;
     EXPECT_NE(RunWith({u"--help"}).out.find("--       ends the options"), std::string::npos);
 }
 

@@ -92,5 +92,18 @@ TEST(HostileMovie, AMovieCutShortIsReadAsFarAsItGoes) {
     EXPECT_EQ(ReadMovieFile(WithLength(plain, 0xFFFFFFFF)).bytes.size(), plain.size());
 }
 
+// What follows a plain movie's declared length is no part of it: the player never sees a
+// command there.
+TEST(HostileMovie, NothingPastThePlainMoviesDeclaredLengthIsRead) {
+    const std::string frame = PlainMovie(10, TagOf(1, ""));
+    const std::string quit = TagOf(12, std::string("\x83\x12\x00" "FSCommand:quit\0\0\0", 21));
+    const std::string trailed = PlainMovie(10, TagOf(1, "") + quit);
+    // Declared to end where the End tag of the movie without the command stands.
+    const std::string cut = WithLength(trailed, static_cast<std::uint32_t>(frame.size() - 2));
+    const MovieFile movie = ReadMovieFile(cut);
+    EXPECT_EQ(movie.bytes.size(), frame.size() - 2);
+    EXPECT_TRUE(FindCommands(movie).empty());
+}
+
 }  // namespace
 }  // namespace guide::swf
