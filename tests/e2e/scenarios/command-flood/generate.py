@@ -50,6 +50,10 @@ for i in range(COUNT):
     if (name, args) == ("exec", "site"):
         # All to one address: the shell's programs may log in any order among themselves.
         shell.append('shell: "open-url" "http://example.org/flood" in "C:\\"')
+        # The shell's program looks for an open box when it has started, which can be many
+        # ticks later: the flood goes on once it has logged, so that the box of a later
+        # command is never taken for one open at the shell's call.
+        movie.append("await-shell")
 movie.append('fire "quit" ""')
 events += ['control: fire "quit" ""', 'control: fired "quit" 0x00000000', "control: Unadvise 1",
            "control: Close"]
