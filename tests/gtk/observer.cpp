@@ -26,9 +26,9 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <set>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -370,6 +370,15 @@ void OnWebProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                                       : "terminated by the program"));
 }
 
+// A script the page runs at its start, before its own.
+void AddStartScript(WebKitUserContentManager* scripts, const char* source) {
+    WebKitUserScript* script = webkit_user_script_new(
+        source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        nullptr, nullptr);
+    webkit_user_content_manager_add_script(scripts, script);
+    webkit_user_script_unref(script);
+}
+
 void OnConsoleMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
     char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
     std::fprintf(consoleFile, "%s\n", text ? text : "");
@@ -384,11 +393,7 @@ void KeepConsole(WebKitUserContentManager* scripts) {
     g_signal_connect(scripts, "script-message-received::guideConsole",
                      G_CALLBACK(OnConsoleMessage), nullptr);
     webkit_user_content_manager_register_script_message_handler(scripts, "guideConsole");
-    WebKitUserScript* keeper = webkit_user_script_new(
-        kConsoleKeeper, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(scripts, keeper);
-    webkit_user_script_unref(keeper);
+    AddStartScript(scripts, kConsoleKeeper);
 }
 
 // The movie control's web view, as soon as it is put in the window: before the movie loads.
@@ -401,11 +406,7 @@ gboolean OnParentSet(GSignalInvocationHint*, guint, const GValue* values, gpoint
         g_signal_connect(scripts, "script-message-received::guide", G_CALLBACK(OnScriptMessage),
                          widget);
         g_signal_connect(widget, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
-        WebKitUserScript* recorder = webkit_user_script_new(
-            kAudioRecorder, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(scripts, recorder);
-        webkit_user_script_unref(recorder);
+        AddStartScript(scripts, kAudioRecorder);
         KeepConsole(scripts);
         g_signal_connect(widget, "web-process-terminated", G_CALLBACK(OnWebProcessEnded), nullptr);
         static const gulong hook = g_signal_add_emission_hook(

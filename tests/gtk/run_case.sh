@@ -41,13 +41,10 @@ fi
 if [[ $player != present ]]; then
     mkdir -p "$work/bin"
     cp "$guide" "$work/bin/guide"
+    [[ $player == missing ]] || cp -r "$(dirname "$guide")/ruffle" "$work/bin/ruffle"
     case $player in
-        empty-script)
-            cp -r "$(dirname "$guide")/ruffle" "$work/bin/ruffle"
-            : >"$work/bin/ruffle/ruffle.js" ;;
-        without-webassembly)
-            cp -r "$(dirname "$guide")/ruffle" "$work/bin/ruffle"
-            rm "$work/bin/ruffle/"*.wasm ;;
+        empty-script) : >"$work/bin/ruffle/ruffle.js" ;;
+        without-webassembly) rm "$work/bin/ruffle/"*.wasm ;;
     esac
     guide=$work/bin/guide
 fi

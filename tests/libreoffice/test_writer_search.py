@@ -217,7 +217,7 @@ class StartedOffice(OfficeCase):
         cls.desktop = cls.session.desktop()
 
     def test_found_text_is_selected_in_a_read_only_document_in_front(self):
-        self.assertEqual(self.boxes, [])
+        # The set-up has already failed on any box of the first search.
         doc = document(self.desktop, self.report)
         self.assertEqual(selected_text(doc), "target phrase")
         self.assertTrue(doc.isReadonly())
