@@ -12,7 +12,7 @@ repo=$PWD
 bash scripts/setup.sh
 build=${GUIDE_BUILD_DIR:-$repo/build/native}
 cmake --preset native -B "$build" >/dev/null
-cmake --build "$build" -j2 --target guide demo_movie guide_observer
+cmake --build "$build" -j2 --target guide demo_movie guide_observer window_search
 
 run=$build/run
 rm -rf "$run"
@@ -41,7 +41,10 @@ trap finish EXIT
 
 # The window is shown once the player has the movie's frame count (tens of seconds: the
 # player compiles its WebAssembly first).
-window=$(xdotool search --sync --onlyvisible --name ' frames\)$' | head -n 1)
+# The windows are looked for by a tool of ours: xdotool's search dies when a window goes away
+# while it walks them.
+search=$build/bin/window_search
+window=$("$search" --wait 600 ' frames\)$' | head -n 1)
 sleep 2
 # Each button of the movie, at its place on the 544 x 401 stage; the quit button last.
 { grep '^button ' "$repo/demo/main.swf.txt" | grep -v '"quit"'
@@ -55,7 +58,7 @@ sleep 2
     # The guide goes on while LibreOffice starts for the search; its window, when it comes,
     # would take the next click.
     if [[ $rest == *'"exec" "search"'* ]] && command -v soffice >/dev/null; then
-        timeout 120 xdotool search --sync --onlyvisible --name 'LibreOffice' >/dev/null || true
+        "$search" --wait 120 'LibreOffice' >/dev/null || true
     fi
 done
 wait "$guide" || true
@@ -65,4 +68,4 @@ cat "$run/events.log"
 echo "What the shell was asked to open:"
 cat "$run/shell.log"
 echo "Windows of other programs (LibreOffice, for the search):"
-xdotool search --onlyvisible --name 'LibreOffice' getwindowname %@ 2>/dev/null || echo "(none)"
+"$search" --captions 'LibreOffice' || echo "(none)"

@@ -14,7 +14,7 @@ packages=(
   xvfb xauth x11-utils
   libreoffice-writer python3-uno
   clang-14 libclang-rt-14-dev afl++-doc
-  libgtk-3-dev libwebkit2gtk-4.1-dev xdotool openbox
+  libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev xdotool openbox stress-ng
   lintian debootstrap
 )
 # npm, unless a Node.js of another origin brings its own.

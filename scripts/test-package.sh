@@ -16,7 +16,7 @@ source tests/package/debian_root.sh
 
 rm -f "$build"/guide_*.deb
 cmake --preset native >/dev/null
-cmake --build --preset native --target package demo_movie guide_observer
+cmake --build --preset native --target package demo_movie guide_observer window_search
 deb=$(echo "$build"/guide_*.deb)
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes," \
      "installed $(dpkg-deb -f "$deb" Installed-Size) KiB"
@@ -30,5 +30,5 @@ fresh_debian_root "$cache" "$root"
 echo "a fresh Debian 12 root in $((SECONDS - start)) s"
 unshare --mount --propagation private -- bash tests/package/install_and_play.sh \
     "$root" "$deb" "$work" "$cache/apt-archives" "$build/bin/guide_observer.so" \
-    "$build/demo/main.swf"
+    "$build/bin/window_search" "$build/demo/main.swf"
 echo "the package installed and played in a clean root in $((SECONDS - start)) s"

@@ -2,12 +2,13 @@
 # Plays a movie in the Linux edition, clicks each of its buttons (the "quit" one last), and
 # compares the commands the program received with those `guide-links movie` lists.
 #
-#   judge.sh GUIDE OBSERVER LINKS DESCRIPTION MOVIE PROGRAM WORK
+#   judge.sh GUIDE OBSERVER WINDOW_SEARCH LINKS DESCRIPTION MOVIE PROGRAM WORK
 #
-# DESCRIPTION is the movie's description (for its buttons' places), MOVIE the movie built
-# from it, PROGRAM the guide's other files, WORK a scratch folder.
+# WINDOW_SEARCH finds the window (tests/gtk/window_search.cpp), DESCRIPTION is the movie's
+# description (for its buttons' places), MOVIE the movie built from it, PROGRAM the guide's
+# other files, WORK a scratch folder.
 set -euo pipefail
-guide=$1 observer=$2 links=$3 description=$4 movie=$5 program=$6 work=$7
+guide=$1 observer=$2 window_search=$3 links=$4 description=$5 movie=$6 program=$7 work=$8
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -28,7 +29,7 @@ guide_pid=$!
 trap 'kill $guide_pid $xvfb_pid 2>/dev/null || true' EXIT
 
 # The caption is completed once the player knows the movie's frame count.
-window=$(timeout 500 xdotool search --sync --onlyvisible --name ' frames\)$' | head -n 1)
+window=$("$window_search" --wait 500 ' frames\)$' | head -n 1)
 # The buttons stand on the second frame: each frame action has been sent once they are there.
 for _ in $(seq 600); do
     grep -q '^command: exec "manul"$' "$work/events.log" && break

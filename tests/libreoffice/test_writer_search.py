@@ -9,7 +9,6 @@ running already), LostOffice (the office goes during a search), NoOffice (none i
 """
 
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -23,6 +22,9 @@ import zipfile
 import uno
 
 PROBE = sys.argv[1] if __name__ == "__main__" else None
+# Finds windows on the X server, surviving those that go away while it looks
+# (tests/gtk/window_search.cpp).
+WINDOW_SEARCH = os.environ.get("GUIDE_WINDOW_SEARCH")
 REAL_SOFFICE = shutil.which("soffice")
 
 # The helper beside the probe names the pipe the office accepts on.
@@ -132,15 +134,12 @@ class Session:
         return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
 
     def wait_for_window(self, title):
-        """Until a window whose title matches is on the X server, for up to five minutes."""
-        deadline = time.monotonic() + 300
-        while time.monotonic() < deadline:
-            tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.environment,
-                                  capture_output=True, text=True).stdout
-            if title.search(tree):
-                return
-            time.sleep(0.2)
-        raise AssertionError("no window titled %s" % title.pattern)
+        """Until a window whose title matches TITLE (a POSIX extended regular expression) is
+        shown on the X server, for up to five minutes."""
+        found = subprocess.run([WINDOW_SEARCH, "--wait", "300", title], env=self.environment,
+                               stdout=subprocess.DEVNULL)
+        if found.returncode != 0:
+            raise AssertionError("no window titled %s" % title)
 
     def office_processes(self):
         found = []
@@ -318,7 +317,7 @@ class LostOffice(unittest.TestCase):
             # The office accepts on the program's pipe, and then asks its question in a
             # window titled with its name and version.
             session.wait_for(session.desktop)
-            session.wait_for_window(re.compile(r'"LibreOffice \d'))
+            session.wait_for_window("^LibreOffice [0-9]")
             for pid in session.office_processes():
                 os.kill(pid, signal.SIGKILL)
             shown, _ = probe.communicate(timeout=60)

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Run by scripts/test-package.sh in a private mount namespace, so that every mount made here
-# ends with it: install_and_play.sh ROOT DEB WORK ARCHIVES OBSERVER MOVIE
+# ends with it: install_and_play.sh ROOT DEB WORK ARCHIVES OBSERVER WINDOW_SEARCH MOVIE
 #
 # Installs DEB with apt into ROOT (a fresh copy of a clean Debian 12 root; the packages apt
 # fetches are kept in ARCHIVES), checks that the program and its files are the package's,
 # runs the installed guide-links on the demo guide, and plays the demo guide (demo/ with the
 # built MOVIE) with the installed /usr/bin/guide under a private X server, through
-# tests/gtk/run_case.sh with the GTK module OBSERVER. WORK, a scratch folder outside the
+# tests/gtk/run_case.sh with the GTK module OBSERVER, its window found by WINDOW_SEARCH
+# (tests/gtk/window_search.cpp). WORK, a scratch folder outside the
 # clone, is seen at the same path inside ROOT; nothing of the clone or its build is.
 set -euo pipefail
-root=$1 deb=$2 work=$3 archives=$4 observer=$5 movie=$6
+root=$1 deb=$2 work=$3 archives=$4 observer=$5 window_search=$6 movie=$7
 tests=$(cd "$(dirname "$0")/.." && pwd)
 repo=$(dirname "$tests")
 
@@ -71,7 +72,7 @@ if ((status != 1)) || ! grep -qx '1 error, 0 warnings, 1 note' "$work/check.log"
 fi
 
 step "the demo guide, played by the installed guide under a private X server"
-GUIDE_PACKAGE_ROOT=$root GUIDE_DEMO_MOVIE=$repo/demo/main.swf.txt \
+GUIDE_PACKAGE_ROOT=$root GUIDE_DEMO_MOVIE=$repo/demo/main.swf.txt GUIDE_WINDOW_SEARCH=$window_search \
     bash "$tests/gtk/run_case.sh" "$tests/package/installed_guide.sh" "$work/guide_observer.so" \
     "$case" "$movie" "$work/run"
 step "done"

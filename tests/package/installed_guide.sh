@@ -3,9 +3,9 @@
 # /usr/bin/guide FOLDER inside the root GUIDE_PACKAGE_ROOT, in the current folder and with the
 # caller's environment, and clicks buttons of the demo movie (described in GUIDE_DEMO_MOVIE)
 # as a user would, each once what it does has shown in the observer's log; it ends with the
-# program's exit status.
+# program's exit status. Its windows are found by GUIDE_WINDOW_SEARCH (tests/gtk/window_search.cpp).
 set -euo pipefail
-root=$GUIDE_PACKAGE_ROOT movie=$GUIDE_DEMO_MOVIE log=$GUIDE_OBSERVER_LOG
+root=$GUIDE_PACKAGE_ROOT movie=$GUIDE_DEMO_MOVIE log=$GUIDE_OBSERVER_LOG search=$GUIDE_WINDOW_SEARCH
 
 chroot "$root" /bin/sh -c 'cd "$1" && shift && exec "$@"' sh "$PWD" /usr/bin/guide "$@" &
 guide=$!
@@ -30,7 +30,7 @@ logged() {
 window=
 until [[ -n $window ]]; do
     running || { wait "$guide"; exit; }
-    window=$(xdotool search --onlyvisible --name ' frames\)$' 2>/dev/null | head -n 1) || true
+    window=$("$search" ' frames\)$' | head -n 1) || true
     [[ -n $window ]] || sleep 0.2
 done
 
@@ -53,7 +53,7 @@ click "Цвет фона" '^command: bgcolor "#2E8B57"$'
 click "Веб-страница" '^command: exec "home"$'
 click "Файл, которого нет" '^box: '
 # The observer answers the box; the window takes clicks again once the box is gone.
-while running && xdotool search --onlyvisible --name '^Учебное пособие Зорвента$' >/dev/null 2>&1; do
+while running && "$search" '^Учебное пособие Зорвента$' >/dev/null; do
     sleep 0.1
 done
 click "Выход" '^command: quit ""$'
