@@ -69,29 +69,16 @@ void GtkMainWindow::SetCaption(const std::u16string& caption) {
 }
 
 void GtkMainWindow::SetWindowState(TWindowState state) {
-    const bool maximized = state_ & GDK_WINDOW_STATE_MAXIMIZED;
-    const bool minimized = state_ & GDK_WINDOW_STATE_ICONIFIED;
-    // The window manager answers later: until it does, the state is the one asked for, so
-    // that "true" and "false" in one frame leave the window normal.
-    const auto expect = [this](GdkWindowState set, GdkWindowState clear) {
-        state_ = GdkWindowState((state_ | set) & ~clear);
-    };
+    if (!states_.Ask(state)) return;
     switch (state) {
     case TWindowState::wsMaximized:
-        if (maximized && !minimized) return;
         gtk_window_maximize(window_);
-        expect(GDK_WINDOW_STATE_MAXIMIZED, GDK_WINDOW_STATE_ICONIFIED);
         break;
     case TWindowState::wsMinimized:
-        if (minimized) return;
         gtk_window_iconify(window_);
-        expect(GDK_WINDOW_STATE_ICONIFIED, GdkWindowState(0));
         return;
     case TWindowState::wsNormal:
-        if (!maximized && !minimized) return;
         gtk_window_unmaximize(window_);
-        expect(GdkWindowState(0),
-               GdkWindowState(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED));
         break;
     }
     gtk_window_deiconify(window_);
@@ -158,7 +145,9 @@ gboolean GtkMainWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noex
 
 gboolean GtkMainWindow::OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event,
                                            gpointer self) noexcept {
-    static_cast<GtkMainWindow*>(self)->state_ = event->new_window_state;
+    static_cast<GtkMainWindow*>(self)->states_.Told(
+        event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED,
+        event->new_window_state & GDK_WINDOW_STATE_ICONIFIED);
     return FALSE;
 }
 

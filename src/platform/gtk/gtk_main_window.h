@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/gtk/window_state_requests.h"
 #include "platform/main_window.h"
 
 namespace guide::gtk {
@@ -45,7 +46,7 @@ private:
 
     GtkGuideApplication& application_;
     GtkWindow* window_;
-    GdkWindowState state_ = GdkWindowState(0);
+    WindowStateRequests states_;
     GtkWidget* stage_ = nullptr;
     GtkWidget* loading_ = nullptr;
     std::unique_ptr<RuffleMovieControl> control_;
