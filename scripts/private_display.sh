@@ -1,12 +1,15 @@
 # Sourced: private_display LOG starts Xvfb on a free display (it picks the number and tells
 # it through a pipe), exports DISPLAY and sets xvfb_pid; the server writes to LOG. A server
-# that does not come up is tried again, and after three tries its log is shown.
+# that does not come up is tried again, and after three tries its log is shown. It never
+# resets: an X server resets each time its last client leaves, and a client still
+# connecting then is cut off (a LibreOffice restarting itself on its first start, a window
+# manager starting beside a short-lived query); a desktop's server always has clients.
 private_display() {
     local log=$1 display_fd number part attempt
     : >"$log"
     for attempt in 1 2 3; do
         exec {display_fd}<> <(:)
-        Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >>"$log" 2>&1 &
+        Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -noreset >>"$log" 2>&1 &
         xvfb_pid=$!
         # Up to a minute, while the server runs. It writes the number and the line's end
         # separately: what a read that timed out took of the line is kept.

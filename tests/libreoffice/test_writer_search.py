@@ -78,8 +78,12 @@ class Session:
             os.chmod(wrapper, 0o755)
         read_end, write_end = os.pipe()
         # Not on the test's output: a server left behind would hold the pipe that ctest
-        # reads to its end, and the test would never end.
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"],
+        # reads to its end, and the test would never end. It never resets: a server resets
+        # when its last client leaves and cuts off a client still connecting, and the office
+        # restarts itself on its first start, its new process connecting as the old one
+        # leaves; cut off, it ends with status 0, as if it had handed over to another office.
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                                      "-noreset"],
                                      pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(write_end)
