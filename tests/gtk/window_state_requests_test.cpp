@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct Case {
     std::string name;
     std::vector<Step> steps;
 };
+
+void PrintTo(const Case& value, std::ostream* out) { *out << value.name; }
 
 class Requests : public testing::TestWithParam<Case> {};
 
