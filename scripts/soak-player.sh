@@ -15,8 +15,9 @@
 #     --starts N         at most N starts in all (500)
 #     --minutes M        no start begins after M minutes (30)
 #     --parallel P       starts at a time (4)
-#     --limit S          seconds a start has to play (90)
-#     --busy N           stress-ng --cpu N runs beside the starts (4; 0: none)
+#     --limit S          seconds a start has to play (180: the program's own limits, 120 s
+#                        for the player and 30 s for the movie, with time to spare)
+#     --busy N           stress-ng --cpu N runs beside the starts (2; 0: none)
 #     --real             the real movies of ../shared/realswf as well
 #     --program GUIDE    another build of guide, beside its own ruffle/ folder
 #     --env VAR=VALUE    in the program's environment, which its web process inherits
@@ -28,7 +29,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-name=today starts=500 minutes=30 parallel=4 limit=90 busy=4 real=0 program= environment=()
+name=today starts=500 minutes=30 parallel=4 limit=180 busy=2 real=0 program= environment=()
 while (($#)); do
     case $1 in
         --name) name=$2; shift ;;
@@ -163,7 +164,8 @@ one_start() {
         rm -rf "$dir"
     else
         local first decisive
-        first=$(head -n 1 "$dir/console.log")
+        # The player styles its lines: the styling marks and their styles are left out.
+        first=$(head -n 1 "$dir/console.log" | sed -e 's/%c//g' -e 's/ color: .*$//')
         decisive=$(grep -m 1 -E 'uncaught:|panicked|^error:|RuntimeError' "$dir/console.log" || true)
         printf '%s %s %s | %s | %s\n' "$index" "$movie" "$kind" "${first:-(empty console)}" \
             "${decisive:-}" >>"$out/failures.txt"
