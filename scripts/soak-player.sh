@@ -111,7 +111,7 @@ click_demo() {
 failure_kind() {
     local dir=$1
     if grep -q '^player: ended:' "$dir/events.log"; then echo ended
-    elif grep -q '^page: started again' "$dir/events.log" ||
+    elif grep -qE '^(page: started again|failure:)' "$dir/events.log" ||
         grep -q 'panicked at' "$dir/console.log"; then echo panics
     elif grep -q '^uncaught:' "$dir/console.log"; then echo uncaught
     elif [[ $2 == gone ]]; then echo exited
@@ -144,7 +144,7 @@ one_start() {
             # The other signs of the same failure come within moments of the first.
             awk -v a="$failing_since" -v b="$now" 'BEGIN { exit !(b - a >= 2) }' &&
                 kind=$(failure_kind "$dir" "$(kill -0 "$pid" 2>/dev/null || echo gone)")
-        elif grep -qE '^(page: started again|player: ended:)' "$dir/events.log" ||
+        elif grep -qE '^(page: started again|failure:|player: ended:)' "$dir/events.log" ||
             { grep -q '^uncaught:' "$dir/console.log" && ! grep -q ' frames)$' "$dir/events.log"; } ||
             ! kill -0 "$pid" 2>/dev/null; then
             failing_since=$now
@@ -166,7 +166,9 @@ one_start() {
         local first decisive
         # The player styles its lines: the styling marks and their styles are left out.
         first=$(head -n 1 "$dir/console.log" | sed -e 's/%c//g' -e 's/ color: .*$//')
-        decisive=$(grep -m 1 -E 'uncaught:|panicked|^error:|RuntimeError' "$dir/console.log" || true)
+        # The player's own reason, as the page gave it to the program, else the console's.
+        decisive=$(grep -m 1 '^failure:' "$dir/events.log" ||
+            grep -m 1 -E 'uncaught:|panicked|^error:|RuntimeError' "$dir/console.log" || true)
         printf '%s %s %s | %s | %s\n' "$index" "$movie" "$kind" "${first:-(empty console)}" \
             "${decisive:-}" >>"$out/failures.txt"
     fi
