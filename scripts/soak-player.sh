@@ -85,7 +85,11 @@ recording_shell "$out"
 private_display "$out/xvfb.log"
 stress_pid=
 if ((busy > 0)); then
-    stress-ng --cpu "$busy" --quiet >/dev/null 2>&1 &
+    # In a session of its own: where the kernel shares the processor out by session
+    # (autogroup), a load in the soak's own session would take its share from the players
+    # alone, and each start would run out of the program's limits instead of meeting a busy
+    # machine.
+    setsid stress-ng --cpu "$busy" --quiet >/dev/null 2>&1 &
     stress_pid=$!
 fi
 trap 'kill $stress_pid $xvfb_pid 2>/dev/null || true' EXIT
