@@ -13,6 +13,7 @@
 //                                   when "quit" arrives, once it has handled every request
 //   player: STATE                   the player's settings after bgcolor/showmenu/allowscale
 //   player: ended: REASON           the web process that plays the movie has gone
+//   failure: REASON                 the page tells the program that the player failed
 //   served: ADDRESS yes|no          with GUIDE_OBSERVER_PROBE_ADDRESSES=1, when "quit" arrives:
 //                                   whether the page's fetch of each guide: address succeeds
 // With GUIDE_OBSERVER_CLOSE_AFTER=N it closes the main window, as a user would, once it is
@@ -347,7 +348,9 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 // After the program's handler: the player as that command left it.
 void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
     JSCValue* message = webkit_javascript_result_get_js_value(result);
-    if (StringProperty(message, "type") != "fscommand") return;
+    const std::string type = StringProperty(message, "type");
+    if (type == "error") Log("failure: " + OneLine(StringProperty(message, "reason")));
+    if (type != "fscommand") return;
     if (endPage == "playing") EndPageSoon(WEBKIT_WEB_VIEW(view));
     const std::string command = StringProperty(message, "command");
     if (command == "probe") {
