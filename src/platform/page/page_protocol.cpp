@@ -15,7 +15,12 @@ using nlohmann::json;
     throw Exception(u"Страница плеера прислала непонятное сообщение: " + why);
 }
 
-std::u16string Quoted(std::string_view name) { return u"\"" + Utf8ToUtf16(name) + u"\""; }
+std::u16string Quoted(std::string_view name) {
+    std::u16string quoted = u"\"";
+    quoted += Utf8ToUtf16(name);
+    quoted += u'"';
+    return quoted;
+}
 
 const json& Member(const json& message, const char* name) {
     const auto found = message.find(name);
