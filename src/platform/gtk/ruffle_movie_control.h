@@ -19,12 +19,13 @@ namespace guide::gtk {
 // The movie control of this edition: a web view showing a page of ours, served through the
 // program's own URI scheme, on which the open-source player plays the movie. Commands come
 // from the page as script messages, JSON texts; the control's properties are set by running
-// script in it that hands the page the calls, in the order they are set; a script the page refuses is shown by the application's
-// exception handler once the page has answered. When the movie plays, or the player has
-// given up, onStarted is called, once: the window's loading indication goes. A player that
-// panics or whose page's process ends before the movie plays gets its page started once
-// more; after that, the frame count is refused with the reason, and while the movie plays a
-// box tells it; the window stays.
+// script in it that hands the page the calls, in the order they are set; a script the page
+// refuses is shown by the application's exception handler once the page has answered. When
+// the movie plays, or the player has given up, onStarted is called, once: the window's
+// loading indication goes. A player that panics, fails uncaught on its page or whose page's
+// process ends before the movie plays gets its page started once more; after that, the frame
+// count is refused with the reason, and while the movie plays a box tells it; the window
+// stays.
 class NestedWait;
 
 class RuffleMovieControl final : public MovieControl {
