@@ -15,6 +15,7 @@ packages=(
   libreoffice-writer python3-uno
   clang-14 libclang-rt-14-dev afl++-doc
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev xdotool openbox stress-ng
+  nlohmann-json3-dev
   lintian debootstrap
 )
 # npm, unless a Node.js of another origin brings its own.
