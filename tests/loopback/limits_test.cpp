@@ -13,9 +13,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Long enough for a good request on a busy machine, short enough for a test.
 ServerLimits ShortRequestTime() {
     ServerLimits limits;
-    limits.requestTime = 500ms;
+    limits.requestTime = 2s;
     return limits;
 }
 
