@@ -17,6 +17,9 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev xdotool openbox stress-ng
   nlohmann-json3-dev
   lintian debootstrap
+  # Boost.Beast and Asio, header-only: the Windows program's loopback server, built natively
+  # for its tests and by both cross builds from these same headers.
+  libboost-dev
 )
 # npm, unless a Node.js of another origin brings its own.
 command -v npm >/dev/null || packages+=(npm)
