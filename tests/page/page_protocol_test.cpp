@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "platform/exception.h"
@@ -117,6 +118,21 @@ TEST(ParsePageMessage, RefusesWhatIsNoMessage) {
             EXPECT_EQ(failure.Message(), u"Страница плеера прислала непонятное сообщение: " + c.why);
         }
     }
+}
+
+// The start a message names is read as the page wrote it; without one, or from no message, it
+// is none, which is never the start of a page the program began.
+TEST(PageStartOf, ReadsTheStartTheMessageNames) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"type":"metadata","frames":1,"start":"2"})", "2"},
+        {R"({"type":"error","reason":"x","start":"12"})", "12"},
+        {R"({"type":"metadata","frames":1})", ""},
+        {R"({"type":"metadata","frames":1,"start":2})", ""},  // a number is no page's start
+        {R"(["start","2"])", ""},
+        {R"({"start":"2")", ""},  // cut short: no message at all
+        {"", ""},
+    };
+    for (const auto& [text, start] : cases) EXPECT_EQ(PageStartOf(text), start) << text;
 }
 
 struct Written {

@@ -88,7 +88,7 @@ RuffleMovieControl::RuffleMovieControl(std::filesystem::path playerFolder,
     const GdkRGBA transparent{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &transparent);
     g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
-    g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
 }
 
@@ -114,7 +114,8 @@ void RuffleMovieControl::SetMovie(const std::u16string& path) {
 void RuffleMovieControl::StartPage() {
     movieRequested_ = false;
     frames_.reset();
-    webkit_web_view_load_uri(view_, kPageAddress);
+    pageAddress_ = std::string(kPageAddress) + "?start=" + std::to_string(++pageStart_);
+    webkit_web_view_load_uri(view_, pageAddress_.c_str());
 }
 
 std::int32_t RuffleMovieControl::TotalFrames() {
@@ -171,7 +172,9 @@ void RuffleMovieControl::OnSchemeRequest(WebKitURISchemeRequest* request, gpoint
 }
 
 void RuffleMovieControl::Serve(WebKitURISchemeRequest* request) {
-    const std::string_view path = webkit_uri_scheme_request_get_uri(request);
+    // The page's start is in its query, which names no other file.
+    const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+    const std::string_view path = uri.substr(0, uri.find('?'));
     if (path.starts_with(kPlayerPrefix) && IsPlainName(path.substr(kPlayerPrefix.size()))) {
         const std::string_view name = path.substr(kPlayerPrefix.size());
         RespondWithFile(request, playerFolder_ / name, MimeTypeOf(name));
@@ -203,6 +206,8 @@ void RuffleMovieControl::OnScriptMessage(WebKitUserContentManager*, WebKitJavasc
 
 // The page's news: a command of the movie, the movie's metadata, or the player's failure.
 void RuffleMovieControl::Receive(std::string_view text) {
+    // The page that was started before this one may still be going away: its news is stale.
+    if (page::PageStartOf(text) != std::to_string(pageStart_)) return;
     const page::PageMessage message = page::ParsePageMessage(text);
     if (const auto* command = std::get_if<page::FSCommand>(&message)) {
         onFSCommand_(*this, command->command, command->args);
@@ -257,15 +262,17 @@ void RuffleMovieControl::ReportStarted() noexcept {
 }
 
 gboolean RuffleMovieControl::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                            WebKitPolicyDecisionType type, gpointer) noexcept {
+                                            WebKitPolicyDecisionType type,
+                                            gpointer self) noexcept {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const std::string_view uri =
         webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     // The view shows our page and nothing else: links go through the program's shell.
-    if (uri != kPageAddress) webkit_policy_decision_ignore(decision);
-    return uri != kPageAddress;
+    const bool ours = uri == static_cast<RuffleMovieControl*>(self)->pageAddress_;
+    if (!ours) webkit_policy_decision_ignore(decision);
+    return !ours;
 }
 
 gboolean RuffleMovieControl::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,

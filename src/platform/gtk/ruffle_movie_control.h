@@ -81,6 +81,9 @@ private:
 
     std::u16string moviePath_;
     page::PlayerStage stage_ = page::PlayerStage::Starting;
+    // Which start of the page this is: its address names it, and its messages carry it.
+    unsigned pageStart_ = 0;
+    std::string pageAddress_;
     bool movieRequested_ = false;
     std::optional<std::int32_t> frames_;
     std::optional<std::u16string> loadFailure_;

@@ -67,6 +67,13 @@ PageMessage ParsePageMessage(std::string_view utf8Json) {
     Refuse(u"неизвестный тип \"" + type + u"\"");
 }
 
+std::string PageStartOf(std::string_view utf8Json) {
+    const json message = json::parse(utf8Json, nullptr, false);
+    if (!message.is_object()) return {};
+    const auto start = message.find("start");
+    return start != message.end() && start->is_string() ? start->get<std::string>() : "";
+}
+
 std::string SetBackgroundColorCall(std::int32_t rgb) { return Call("setBackgroundColor", rgb); }
 
 std::string SetMenuCall(bool enabled) { return Call("setMenu", enabled); }

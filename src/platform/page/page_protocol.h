@@ -31,6 +31,11 @@ using PageMessage = std::variant<Metadata, FSCommand, Failure>;
 // text that is no such message.
 PageMessage ParsePageMessage(std::string_view utf8Json);
 
+// Which start of the page a message came from: its "start" member, which the page writes
+// when its address names one (player.html?start=N); empty for none, or for no message at all.
+// A page being replaced can still speak, and what it says is no news of its successor.
+std::string PageStartOf(std::string_view utf8Json);
+
 // What the program asks of the page: {"call":NAME,"value":VALUE} texts that the page's
 // guide.receive(text) carries out.
 std::string SetBackgroundColorCall(std::int32_t rgb);

@@ -47,8 +47,13 @@ const transport = (() => {
     };
 })();
 
+// The program may start the page again: the start its address names goes with every message,
+// so that a page being replaced is not heard as its successor.
+const pageStart = new URLSearchParams(location.search).get("start");
+
 const guide = (() => {
-    const post = (message) => transport.send(JSON.stringify(message));
+    const post = (message) =>
+        transport.send(JSON.stringify(pageStart === null ? message : {...message, start: pageStart}));
     let player = null;
     // "showall" fits the movie inside the window; "noborder" covers the window with it,
     // cropping what overflows. The player fits its element, so the element is sized.
