@@ -3,6 +3,10 @@
 //   window: CAPTION                 the main window, when it is shown, and each new caption
 //   window: loading                 a spinner turns in the main window as it is shown
 //   page: started again             the movie control's page begins to load once more
+//   page: waited on after the refusal
+//                                   the page failed on its second start, and the program
+//                                   ran its main loop again before it showed a box: it
+//                                   waited on for a limit instead of telling at once
 //   player: audio STATE             the player's sound when the movie sends "probe" "audio":
 //                                   each audio context's state and whether its clock runs
 //   player: served TYPES            at "probe" "served": the Content-Type header that the
@@ -37,6 +41,7 @@ FILE* logFile = nullptr;
 FILE* consoleFile = nullptr;
 GtkWindow* mainWindow = nullptr;
 int boxesAnswered = 0;
+int boxesShown = 0;
 int closeAfter = -1;
 int pageStarts = 0;
 std::string endPage;
@@ -320,13 +325,28 @@ void LogAddresses(const std::string& answer) {
 }
 
 WebKitWebView* movieView = nullptr;
+bool refusalWatched = false;
+
+// The page's second start has failed: the program refuses the movie there and then, its box
+// shown before its main loop runs again; the lowest priority comes after all else the loop
+// has to do. Whether a limit would end the wait instead is told by no clock.
+void WatchRefusal() {
+    if (refusalWatched || pageStarts < 2) return;
+    refusalWatched = true;
+    g_idle_add_full(G_PRIORITY_LOW, [](gpointer shown) -> gboolean {
+        if (boxesShown == GPOINTER_TO_INT(shown)) Log("page: waited on after the refusal");
+        return G_SOURCE_REMOVE;
+    }, GINT_TO_POINTER(boxesShown), nullptr);
+}
 
 // Before the program's own handler: a command that opens a box must not come after the
-// commands dispatched while the box is open.
+// commands dispatched while the box is open, and a refusal is watched before it is acted on.
 gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
     auto* result = static_cast<WebKitJavascriptResult*>(g_value_get_boxed(&values[1]));
     JSCValue* message = webkit_javascript_result_get_js_value(result);
-    if (StringProperty(message, "type") == "fscommand") {
+    const std::string type = StringProperty(message, "type");
+    if (type == "error") WatchRefusal();
+    if (type == "fscommand") {
         const std::string command = StringProperty(message, "command");
         if (mainWindow && command == "quit") {
             Log(std::string("window: ") + (SettledMaximized(mainWindow) ? "maximized" : "normal"));
@@ -446,6 +466,7 @@ gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
         Log(std::string("box: ") + (type == GTK_MESSAGE_ERROR ? "error" : "plain") + ": " +
             (title ? title : "") + ": " + OneLine(text ? text : ""));
         g_free(text);
+        ++boxesShown;
         g_signal_connect(widget, "map-event", G_CALLBACK(OnBoxShown), nullptr);
     } else if (!mainWindow && gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL) {
         mainWindow = window;
