@@ -13,8 +13,11 @@
 //                                   page's fetch() sees on each of the player's WebAssembly files
 //   box: plain|error: CAPTION: TEXT a message box, answered with OK
 //   command: NAME "ARGUMENT"        a command of the movie, as the page handed it on
-//   window: maximized|normal        the main window's state as the window manager has it,
-//                                   when "quit" arrives, once it has handled every request
+//   window: maximized|normal|minimized
+//                                   the main window's state as the window manager has it,
+//                                   once it has handled every request: when "quit" arrives,
+//                                   and at "probe" "minimize", before the observer minimises
+//                                   the window as a user would
 //   player: STATE                   the player's settings after bgcolor/showmenu/allowscale
 //   player: ended: REASON           the web process that plays the movie has gone
 //   served: ADDRESS yes|no          with GUIDE_OBSERVER_PROBE_ADDRESSES=1, when "quit" arrives:
@@ -276,24 +279,59 @@ std::set<std::string> WindowManagerStates(GdkWindow* window) {
     return states;
 }
 
-// Whether the window is maximized once the window manager has handled every request made of
-// it so far. It handles them in order, so one more request of ours, to keep the window above
-// (harmless as the program quits), is answered after them all. Without a window manager, the
-// window's state is its own at once.
-bool SettledMaximized(GtkWindow* window) {
+// Handles the display's events and nothing else until the condition holds, or for two
+// minutes: the page's messages wait meanwhile, so the movie's next command is handled after.
+template <typename Condition>
+void HandleDisplayUntil(Condition holds) {
+    GdkDisplay* display = gdk_display_get_default();
+    const gint64 end = g_get_monotonic_time() + gint64{kWaitLimitMs} * 1000;
+    for (;;) {
+        while (GdkEvent* event = gdk_display_get_event(display)) {
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+        }
+        if (holds() || g_get_monotonic_time() > end) return;
+        g_usleep(10000);
+    }
+}
+
+// The window's state once the window manager has handled every request made of it so far.
+// It handles them in order, so one more request of ours, to keep the window above or no
+// longer (harmless to the cases), is answered after them all; `wait` waits for that answer.
+// Without a window manager, the window's state is its own at once.
+template <typename Wait>
+std::string SettledState(GtkWindow* window, Wait wait) {
     GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
     if (!gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(gdkWindow),
                                              gdk_atom_intern_static_string("_NET_WM_STATE_ABOVE"))) {
-        return gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_MAXIMIZED;
+        const GdkWindowState state = gdk_window_get_state(gdkWindow);
+        return state & GDK_WINDOW_STATE_ICONIFIED   ? "minimized"
+               : state & GDK_WINDOW_STATE_MAXIMIZED ? "maximized"
+                                                    : "normal";
     }
-    gdk_window_set_keep_above(gdkWindow, TRUE);
-    std::set<std::string> states;
-    WaitUntil([&] {
+    std::set<std::string> states = WindowManagerStates(gdkWindow);
+    const bool above = states.contains("_NET_WM_STATE_ABOVE");
+    gdk_window_set_keep_above(gdkWindow, !above);
+    wait([&] {
         states = WindowManagerStates(gdkWindow);
-        return states.contains("_NET_WM_STATE_ABOVE");
+        return states.contains("_NET_WM_STATE_ABOVE") != above;
     });
+    if (states.contains("_NET_WM_STATE_HIDDEN")) return "minimized";
     return states.contains("_NET_WM_STATE_MAXIMIZED_VERT") &&
-           states.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+                   states.contains("_NET_WM_STATE_MAXIMIZED_HORZ")
+               ? "maximized"
+               : "normal";
+}
+
+// As a user minimises the window through the window manager, once the state the window has
+// is logged; done when the window manager and the program have it minimised, before the
+// movie's next command is handled.
+void MinimizeAsAUser(GtkWindow* window) {
+    const auto displayOnly = [](auto holds) { HandleDisplayUntil(holds); };
+    Log("window: " + SettledState(window, displayOnly));
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
+    gtk_window_iconify(window);
+    HandleDisplayUntil([&] { return gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_ICONIFIED; });
 }
 
 // The addresses the player's page may ask for and some beside them: only the page, the
@@ -349,7 +387,7 @@ gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, g
     if (type == "fscommand") {
         const std::string command = StringProperty(message, "command");
         if (mainWindow && command == "quit") {
-            Log(std::string("window: ") + (SettledMaximized(mainWindow) ? "maximized" : "normal"));
+            Log("window: " + SettledState(mainWindow, [](auto holds) { WaitUntil(holds); }));
             const char* probe = std::getenv("GUIDE_OBSERVER_PROBE_ADDRESSES");
             if (movieView && probe && *probe) RunAsyncProbe(movieView, kAddressProbe, LogAddresses);
         }
@@ -374,6 +412,7 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
         const std::string probe = StringProperty(message, "args");
         if (probe == "audio") RunAsyncProbe(WEBKIT_WEB_VIEW(view), kAudioProbe, LogAudio);
         if (probe == "served") RunAsyncProbe(WEBKIT_WEB_VIEW(view), ServedProbe(), LogServedTypes);
+        if (probe == "minimize" && mainWindow) MinimizeAsAUser(mainWindow);
     }
     if (command == "bgcolor" || command == "showmenu" || command == "allowscale") {
         ++probesPending;
