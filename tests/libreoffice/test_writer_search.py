@@ -262,6 +262,19 @@ class StartedOffice(OfficeCase):
         self.assertShownInFront(self.desktop, document(self.desktop, second))
         self.assertEqual(len(self.session.office_processes()), 1)
 
+    def test_minimised_document_is_restored_and_brought_to_the_front(self):
+        minimised, front = self.session.path("minimised.odt"), self.session.path("front.odt")
+        write_odt(minimised, ["alpha beta"])
+        write_odt(front, ["gamma delta"])
+        self.assertEqual(self.session.search((minimised, "alpha"), (front, "delta"))[0], [])
+        doc = document(self.desktop, minimised)
+        window = doc.getCurrentController().getFrame().getContainerWindow()
+        window.IsMinimized = True  # as the user minimises it
+        self.assertEqual(self.session.search((minimised, "beta"))[0], [])
+        self.assertFalse(window.IsMinimized)
+        self.assertEqual(selected_text(doc), "beta")
+        self.assertShownInFront(self.desktop, doc)
+
     def test_missing_document_is_named_in_the_box(self):
         folder = self.session.path("Папка.odt")
         os.mkdir(folder)
