@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 #include "platform/gtk/nested_wait.h"
 #include "platform/libreoffice/helper_process.h"
@@ -25,6 +26,27 @@ TEST(WaitReadableInMainLoop, EventsAreHandledWhileTheAnswerIsAwaited) {
                          WaitReadableInMainLoop);
     EXPECT_EQ(answer, "first second");
     EXPECT_TRUE(timerFired);
+}
+
+// However long the office takes to start, only the helper's answer ends the wait: the main
+// loop is given no time limit of the wait's own. What is looked at is the time-out that each
+// poll of the main loop is given (none is -1), never how long anything took; nothing else is
+// scheduled meanwhile.
+GPollFunc realPoll = nullptr;
+std::vector<gint> pollTimeouts;
+
+TEST(WaitReadableInMainLoop, OnlyTheAnswerEndsTheWait) {
+    GMainContext* context = g_main_context_default();
+    realPoll = g_main_context_get_poll_func(context);
+    g_main_context_set_poll_func(context, [](GPollFD* descriptors, guint count, gint timeout) {
+        pollTimeouts.push_back(timeout);
+        return realPoll(descriptors, count, timeout);
+    });
+    const auto answer = RunAndReadOutput({"/bin/sh", "-c", "printf found"}, WaitReadableInMainLoop);
+    g_main_context_set_poll_func(context, realPoll);
+    EXPECT_EQ(answer, "found");
+    ASSERT_FALSE(pollTimeouts.empty());
+    for (const gint timeout : pollTimeouts) EXPECT_EQ(timeout, -1);
 }
 
 // Runs `action` once on the main loop, `delay` from now; the source's id, to remove it early.

@@ -3,14 +3,21 @@
 //   window: CAPTION                 the main window, when it is shown, and each new caption
 //   window: loading                 a spinner turns in the main window as it is shown
 //   page: started again             the movie control's page begins to load once more
+//   page: waited on after the refusal
+//                                   the page failed on its second start, and the program
+//                                   ran its main loop again before it showed a box: it
+//                                   waited on for a limit instead of telling at once
 //   player: audio STATE             the player's sound when the movie sends "probe" "audio":
 //                                   each audio context's state and whether its clock runs
 //   player: served TYPES            at "probe" "served": the Content-Type header that the
 //                                   page's fetch() sees on each of the player's WebAssembly files
 //   box: plain|error: CAPTION: TEXT a message box, answered with OK
 //   command: NAME "ARGUMENT"        a command of the movie, as the page handed it on
-//   window: maximized|normal        the main window's state as the window manager has it,
-//                                   when "quit" arrives, once it has handled every request
+//   window: maximized|normal|minimized
+//                                   the main window's state as the window manager has it,
+//                                   once it has handled every request: when "quit" arrives,
+//                                   and at "probe" "minimize", before the observer minimises
+//                                   the window as a user would
 //   player: STATE                   the player's settings after bgcolor/showmenu/allowscale
 //   player: ended: REASON           the web process that plays the movie has gone
 //   failure: REASON                 the page tells the program that the player failed
@@ -31,6 +38,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -38,6 +46,7 @@ FILE* logFile = nullptr;
 FILE* consoleFile = nullptr;
 GtkWindow* mainWindow = nullptr;
 int boxesAnswered = 0;
+int boxesShown = 0;
 int closeAfter = -1;
 int pageStarts = 0;
 std::string endPage;
@@ -90,7 +99,7 @@ std::string StringProperty(JSCValue* object, const char* name) {
 // A message of the page's, which it posts as a JSON text: its type, and a command's name
 // and argument.
 struct PageMessage {
-    std::string type, command, args, reason;
+    std::string type, command, args, reason, start;
 };
 
 PageMessage ReadMessage(WebKitJavascriptResult* result) {
@@ -101,7 +110,8 @@ PageMessage ReadMessage(WebKitJavascriptResult* result) {
     PageMessage read;
     if (message && jsc_value_is_object(message)) {
         read = {StringProperty(message, "type"), StringProperty(message, "command"),
-                StringProperty(message, "args"), StringProperty(message, "reason")};
+                StringProperty(message, "args"), StringProperty(message, "reason"),
+                StringProperty(message, "start")};
     }
     if (message) g_object_unref(message);
     return read;
@@ -292,24 +302,59 @@ std::set<std::string> WindowManagerStates(GdkWindow* window) {
     return states;
 }
 
-// Whether the window is maximized once the window manager has handled every request made of
-// it so far. It handles them in order, so one more request of ours, to keep the window above
-// (harmless as the program quits), is answered after them all. Without a window manager, the
-// window's state is its own at once.
-bool SettledMaximized(GtkWindow* window) {
+// Handles the display's events and nothing else until the condition holds, or for two
+// minutes: the page's messages wait meanwhile, so the movie's next command is handled after.
+template <typename Condition>
+void HandleDisplayUntil(Condition holds) {
+    GdkDisplay* display = gdk_display_get_default();
+    const gint64 end = g_get_monotonic_time() + gint64{kWaitLimitMs} * 1000;
+    for (;;) {
+        while (GdkEvent* event = gdk_display_get_event(display)) {
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+        }
+        if (holds() || g_get_monotonic_time() > end) return;
+        g_usleep(10000);
+    }
+}
+
+// The window's state once the window manager has handled every request made of it so far.
+// It handles them in order, so one more request of ours, to keep the window above or no
+// longer (harmless to the cases), is answered after them all; `wait` waits for that answer.
+// Without a window manager, the window's state is its own at once.
+template <typename Wait>
+std::string SettledState(GtkWindow* window, Wait wait) {
     GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
     if (!gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(gdkWindow),
                                              gdk_atom_intern_static_string("_NET_WM_STATE_ABOVE"))) {
-        return gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_MAXIMIZED;
+        const GdkWindowState state = gdk_window_get_state(gdkWindow);
+        return state & GDK_WINDOW_STATE_ICONIFIED   ? "minimized"
+               : state & GDK_WINDOW_STATE_MAXIMIZED ? "maximized"
+                                                    : "normal";
     }
-    gdk_window_set_keep_above(gdkWindow, TRUE);
-    std::set<std::string> states;
-    WaitUntil([&] {
+    std::set<std::string> states = WindowManagerStates(gdkWindow);
+    const bool above = states.contains("_NET_WM_STATE_ABOVE");
+    gdk_window_set_keep_above(gdkWindow, !above);
+    wait([&] {
         states = WindowManagerStates(gdkWindow);
-        return states.contains("_NET_WM_STATE_ABOVE");
+        return states.contains("_NET_WM_STATE_ABOVE") != above;
     });
+    if (states.contains("_NET_WM_STATE_HIDDEN")) return "minimized";
     return states.contains("_NET_WM_STATE_MAXIMIZED_VERT") &&
-           states.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+                   states.contains("_NET_WM_STATE_MAXIMIZED_HORZ")
+               ? "maximized"
+               : "normal";
+}
+
+// As a user minimises the window through the window manager, once the state the window has
+// is logged; done when the window manager and the program have it minimised, before the
+// movie's next command is handled.
+void MinimizeAsAUser(GtkWindow* window) {
+    const auto displayOnly = [](auto holds) { HandleDisplayUntil(holds); };
+    Log("window: " + SettledState(window, displayOnly));
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
+    gtk_window_iconify(window);
+    HandleDisplayUntil([&] { return gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_ICONIFIED; });
 }
 
 // The addresses the player's page may ask for and some beside them: only the page, the
@@ -342,15 +387,36 @@ void LogAddresses(const std::string& answer) {
 
 WebKitWebView* movieView = nullptr;
 
+// A message of the page the view shows now: a page the program replaced may still speak, and
+// the program does not listen to it.
+bool FromShownPage(const PageMessage& message) {
+    const char* uri = movieView ? webkit_web_view_get_uri(movieView) : nullptr;
+    return uri && std::string_view(uri).ends_with("?start=" + message.start);
+}
+bool refusalWatched = false;
+
+// The page's second start has failed: the program refuses the movie there and then, its box
+// shown before its main loop runs again; the lowest priority comes after all else the loop
+// has to do. Whether a limit would end the wait instead is told by no clock.
+void WatchRefusal() {
+    if (refusalWatched || pageStarts < 2) return;
+    refusalWatched = true;
+    g_idle_add_full(G_PRIORITY_LOW, [](gpointer shown) -> gboolean {
+        if (boxesShown == GPOINTER_TO_INT(shown)) Log("page: waited on after the refusal");
+        return G_SOURCE_REMOVE;
+    }, GINT_TO_POINTER(boxesShown), nullptr);
+}
+
 // Before the program's own handler: a command that opens a box must not come after the
-// commands dispatched while the box is open.
+// commands dispatched while the box is open, and a refusal is watched before it is acted on.
 gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
     const PageMessage message =
         ReadMessage(static_cast<WebKitJavascriptResult*>(g_value_get_boxed(&values[1])));
+    if (message.type == "error" && FromShownPage(message)) WatchRefusal();
     if (message.type == "fscommand") {
         const std::string& command = message.command;
         if (mainWindow && command == "quit") {
-            Log(std::string("window: ") + (SettledMaximized(mainWindow) ? "maximized" : "normal"));
+            Log("window: " + SettledState(mainWindow, [](auto holds) { WaitUntil(holds); }));
             const char* probe = std::getenv("GUIDE_OBSERVER_PROBE_ADDRESSES");
             if (movieView && probe && *probe) RunAsyncProbe(movieView, kAddressProbe, LogAddresses);
         }
@@ -376,6 +442,7 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
         const std::string& probe = message.args;
         if (probe == "audio") RunAsyncProbe(WEBKIT_WEB_VIEW(view), kAudioProbe, LogAudio);
         if (probe == "served") RunAsyncProbe(WEBKIT_WEB_VIEW(view), ServedProbe(), LogServedTypes);
+        if (probe == "minimize" && mainWindow) MinimizeAsAUser(mainWindow);
     }
     if (command == "bgcolor" || command == "showmenu" || command == "allowscale") {
         ++probesPending;
@@ -468,6 +535,7 @@ gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
         Log(std::string("box: ") + (type == GTK_MESSAGE_ERROR ? "error" : "plain") + ": " +
             (title ? title : "") + ": " + OneLine(text ? text : ""));
         g_free(text);
+        ++boxesShown;
         g_signal_connect(widget, "map-event", G_CALLBACK(OnBoxShown), nullptr);
     } else if (!mainWindow && gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL) {
         mainWindow = window;

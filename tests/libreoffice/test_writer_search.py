@@ -5,7 +5,8 @@ server and with a user profile of its own, read back over UNO.
 
 PROBE runs the program's search (search_probe.cpp); CASES is one of the test classes here:
 StartedOffice (the search starts the office), UsersOffice (a LibreOffice of the user's is
-running already), LostOffice (the office goes during a search), NoOffice (none installed).
+running already), LostOffice (the office goes during a search), NoOffice (none installed),
+Helper (the helper's own rules, with stand-ins for the office).
 """
 
 import os
@@ -264,6 +265,19 @@ class StartedOffice(OfficeCase):
         self.assertShownInFront(self.desktop, document(self.desktop, second))
         self.assertEqual(len(self.session.office_processes()), 1)
 
+    def test_minimised_document_is_restored_and_brought_to_the_front(self):
+        minimised, front = self.session.path("minimised.odt"), self.session.path("front.odt")
+        write_odt(minimised, ["alpha beta"])
+        write_odt(front, ["gamma delta"])
+        self.assertEqual(self.session.search((minimised, "alpha"), (front, "delta"))[0], [])
+        doc = document(self.desktop, minimised)
+        window = doc.getCurrentController().getFrame().getContainerWindow()
+        window.IsMinimized = True  # as the user minimises it
+        self.assertEqual(self.session.search((minimised, "beta"))[0], [])
+        self.assertFalse(window.IsMinimized)
+        self.assertEqual(selected_text(doc), "beta")
+        self.assertShownInFront(self.desktop, doc)
+
     def test_missing_document_is_named_in_the_box(self):
         folder = self.session.path("Папка.odt")
         os.mkdir(folder)
@@ -351,6 +365,84 @@ class NoOffice(unittest.TestCase):
                     self.assertEqual(session.office_processes(), [])
                 finally:
                     session.close()
+
+
+class FakeClock:
+    """The helper's clock and sleep: time passes only as the helper sleeps."""
+
+    def __init__(self):
+        self.now = 0.0
+
+    def monotonic(self):
+        return self.now
+
+    def sleep(self, seconds):
+        self.now += seconds
+        if self.now > 3600:
+            raise AssertionError("the helper still waits for the office after an hour")
+
+
+class Helper(unittest.TestCase):
+    """The helper's own rules, against stand-ins for the office: how long an office it
+    started may take to accept, and which failures tell that the office has gone."""
+
+    def wait_for_office(self, accepts_after):
+        """The helper waits for an office it starts, which accepts once accepts_after seconds
+        have passed (None: never): True when it got the office, or its answer; whether it
+        stopped the office; the time when it was done."""
+        import uno
+        from com.sun.star.connection import NoConnectException
+        clock, context = FakeClock(), object()
+        office = unittest.mock.Mock(**{"poll.return_value": None})
+        pipe = writer_search.Pipe(uno, NoConnectException)
+        pipe.try_connect = lambda: context if accepts_after is not None and \
+            clock.now >= accepts_after else None
+        with unittest.mock.patch.object(writer_search, "time", clock), \
+                unittest.mock.patch.object(writer_search, "start_office", return_value=office), \
+                unittest.mock.patch.object(writer_search, "stop") as stop:
+            try:
+                answer = pipe.office_context() is context
+            except writer_search.Answer as failure:
+                answer = failure.word
+        return answer, stop.call_args_list == [unittest.mock.call(office)], clock.now
+
+    def test_an_office_it_starts_has_five_minutes_to_accept(self):
+        self.assertEqual(self.wait_for_office(299)[:2], (True, False))
+        answer, stopped, gave_up_at = self.wait_for_office(None)
+        self.assertEqual((answer, stopped), ("not-installed", True))
+        self.assertGreaterEqual(gave_up_at, 300)
+        self.assertLess(gave_up_at, 301)
+
+    def test_an_office_gone_during_the_search_is_a_lost_connection(self):
+        from com.sun.star.io import IOException
+        from com.sun.star.lang import DisposedException, IllegalArgumentException
+        from com.sun.star.uno import RuntimeException
+        cases = [
+            # the failure, whether an office still answers on the pipe after it, the answer
+            (DisposedException("Binary URP bridge disposed during call", None), False,
+             ("bridge-lost", "")),
+            (DisposedException("", None), True, ("bridge-lost", "")),
+            (RuntimeException("Binary URP bridge already disposed", None), False,
+             ("bridge-lost", "")),
+            (IOException("broken pipe", None), False, ("bridge-lost", "")),
+            (IllegalArgumentException("the office's own words", None, 0), True,
+             ("uno-error", "the office's own words")),
+            (RuntimeException("", None), True, ("uno-error", "com.sun.star.uno.RuntimeException")),
+        ]
+        for failure, answers, expected in cases:
+            with self.subTest(failure=writer_search.uno_type_name(failure), answers=answers):
+                # The office fails as it opens the document, which it has open nowhere.
+                desktop = unittest.mock.MagicMock()
+                desktop.Components.createEnumeration().hasMoreElements.return_value = False
+                desktop.loadComponentFromURL.side_effect = failure
+                context = unittest.mock.MagicMock()
+                context.ServiceManager.createInstanceWithContext.return_value = desktop
+                pipe = unittest.mock.Mock(**{"office_context.return_value": context,
+                                             "try_connect.return_value": object() if answers else None})
+                with unittest.mock.patch.object(writer_search, "Pipe", return_value=pipe), \
+                        self.assertRaises(writer_search.Answer) as told:
+                    writer_search.search("/nowhere/document.odt", "text")
+                self.assertEqual((told.exception.word, told.exception.message), expected)
 
 
 if __name__ == "__main__":

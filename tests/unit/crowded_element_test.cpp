@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "platform/xml.h"
 
 namespace guide {
@@ -23,6 +26,16 @@ std::string Utf16LittleEndian(const std::string& ascii) {
 std::string Utf16BigEndian(const std::string& ascii, bool mark = true) {
     std::string bytes = mark ? "\xFE\xFF" : "";
     for (const char c : ascii) bytes += std::string{'\0', c};
+    return bytes;
+}
+
+// Four bytes a character, in either byte order; without a byte-order mark, known by its
+// first character.
+std::string Utf32(const std::string& ascii, bool bigEndian, bool mark = true) {
+    std::string bytes;
+    if (mark) bytes = bigEndian ? std::string("\0\0\xFE\xFF", 4) : std::string("\xFF\xFE\0\0", 4);
+    for (const char c : ascii)
+        bytes += bigEndian ? std::string{'\0', '\0', '\0', c} : std::string{c, '\0', '\0', '\0'};
     return bytes;
 }
 
@@ -58,6 +71,15 @@ TEST(FindCrowdedElement, CountsAttributesOfStartTagsOnly) {
         {"UTF-16BE below the limit", Utf16BigEndian("<t><e" + Attributes(kMaxAttributes) + "/></t>"),
          std::nullopt},
         {"UTF-16BE in a comment", Utf16BigEndian("<t><!--<e" + many + "/>--></t>"), std::nullopt},
+        {"UTF-32", Utf32("<t>\n<e" + many + "/></t>", false), 2},
+        {"UTF-32 without a mark", Utf32("<t>\n\n<e" + many + "/></t>", false, false), 3},
+        {"UTF-32 below the limit", Utf32("<t><e" + Attributes(kMaxAttributes) + "/></t>", false),
+         std::nullopt},
+        {"UTF-32BE", Utf32("<t>\n\n<e" + many + "/></t>", true), 3},
+        {"UTF-32BE without a mark", Utf32("<t>\r\n<e" + many + "/></t>", true, false), 2},
+        {"UTF-32BE below the limit", Utf32("<t><e" + Attributes(kMaxAttributes) + "/></t>", true),
+         std::nullopt},
+        {"UTF-32BE in a comment", Utf32("<t><!--<e" + many + "/>--></t>", true), std::nullopt},
         {"CR LF and CR alone mixed", "<t>\r\n<g>\r<h>\r\n\r<e" + many + "/></t>", 5},
         {"CR alone, then CR LF", "<t>\r\r\n<e" + many + "/></t>", 3},
         {"an unterminated quote", "<t><e a=\"" + many, std::nullopt},
@@ -68,14 +90,23 @@ TEST(FindCrowdedElement, CountsAttributesOfStartTagsOnly) {
     }
 }
 
+// In bytes from the file's start, whatever the width of its characters.
 TEST(FindCrowdedElement, GivesTheOffsetOfTheTag) {
     const std::string prefix = "<t>\n  ";
-    const auto found = FindCrowdedElement(prefix + "<e" + Attributes(kMaxAttributes + 1) + "/></t>");
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->offset, prefix.size());
-    const auto wide = FindCrowdedElement(Utf16LittleEndian(prefix + "<e" + Attributes(kMaxAttributes + 1) + "/>"));
-    ASSERT_TRUE(wide);
-    EXPECT_EQ(wide->offset, 2 + 2 * prefix.size());
+    const std::string text = prefix + "<e" + Attributes(kMaxAttributes + 1) + "/></t>";
+    const std::pair<std::string, std::size_t> cases[] = {
+        {text, prefix.size()},
+        {Utf16LittleEndian(text), 2 + 2 * prefix.size()},
+        {Utf16BigEndian(text), 2 + 2 * prefix.size()},
+        {Utf32(text, false), 4 + 4 * prefix.size()},
+        {Utf32(text, true), 4 + 4 * prefix.size()},
+        {Utf32(text, true, false), 4 * prefix.size()},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto found = FindCrowdedElement(cases[i].first);
+        ASSERT_TRUE(found) << "case " << i;
+        EXPECT_EQ(found->offset, cases[i].second) << "case " << i;
+    }
 }
 
 }  // namespace

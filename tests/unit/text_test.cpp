@@ -51,6 +51,12 @@ TEST(Text, MalformedInputBecomesReplacementCharacter) {
     };
     for (const auto& [utf8, utf16] : fromUtf8)
         EXPECT_EQ(Utf8ToUtf16(utf8), utf16) << utf8.size() << " bytes";
+    // F8 to FF lead no sequence, not even before three continuation bytes: each of the four
+    // bytes is a fault of its own, and the next character is kept.
+    for (int lead = 0xF8; lead <= 0xFF; ++lead)
+        EXPECT_EQ(Utf8ToUtf16(std::string{char(lead), '\x90', '\x80', '\x80', 'a'}),
+                  u"\uFFFD\uFFFD\uFFFD\uFFFDa")
+            << "lead " << std::hex << lead;
 
     const std::pair<std::u16string, std::string> fromUtf16[] = {
         {Units({0xD800}), "\xEF\xBF\xBD"},                // a lone high surrogate

@@ -119,6 +119,15 @@ TEST(CheckMovie, AnLzmaMovieIsReadWhereTheBuildHasLzma) {
 #endif
 }
 
+// MAIN.SWF where the program asks for main.swf: read from the name found on disk, so its key
+// is known and the table's one entry is used.
+TEST(CheckMovie, AMovieFoundUnderAnotherLetterCaseIsRead) {
+    const CheckReport report = Check("movie-case");
+    ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {{Severity::Warning, "letter-case", 0, std::nullopt}}));
+    EXPECT_TRUE(Mentions(report.findings[0], u"\"MAIN.SWF\"")) << Shown(report.findings[0]);
+    EXPECT_TRUE(report.movie.ends_with(u"main.swf"));
+}
+
 TEST(CheckMovie, WithoutATableTheMovieIsOnlyRead) {
     const CheckReport report = Check("missing-table");
     ASSERT_NO_FATAL_FAILURE(ExpectFindings(report, {{Severity::Error, "missing-table", 0, std::nullopt}}));

@@ -25,6 +25,13 @@ std::string WithLength(std::string file, std::uint32_t length) {
     return file;
 }
 
+// The tags inside `depth` sprites, each the only tag of the one around it.
+std::string InSprites(int depth, std::string tags) {
+    for (int i = 0; i < depth; ++i)
+        tags = TagOf(39, std::string("\x01\x00\x01\x00", 4) + tags + TagOf(0, ""));
+    return tags;
+}
+
 struct DamageCase {
     const char* name;
     std::string file;
@@ -42,9 +49,6 @@ TEST(HostileMovie, IsRefusedWithItsReasonAndOffset) {
     const std::string lzma = Fixture("shumway_lzma.swf");
     std::string badProperties = lzma;
     badProperties[12] = static_cast<char>(0xFF);
-    std::string nested = TagOf(1, "");
-    for (int depth = 0; depth < 40; ++depth)
-        nested = TagOf(39, std::string("\x01\x00\x01\x00", 4) + nested + TagOf(0, ""));
     const std::string action = TagOf(12, std::string("\x83\x10\x00" "FSCommand:", 13));
     const std::vector<DamageCase> cases = {
         {"too short", "FWS", "the file is 3 bytes long", 0},
@@ -58,7 +62,10 @@ TEST(HostileMovie, IsRefusedWithItsReasonAndOffset) {
         {"a header cut short", std::string("FWS\x0A\x0B\x00\x00\x00\xFF\xFF", 10), "the movie ends inside its header", 10},
         {"a tag longer than the movie", longTag, "tag 12 declares 65535 bytes", good.size() - 4},
         {"an action longer than its tag", PlainMovie(10, action), "an action declares more bytes", 0},
-        {"sprites nested 40 deep", PlainMovie(10, nested), "sprites nested more than 16 deep", 0},
+        {"sprites nested 40 deep", PlainMovie(10, InSprites(40, TagOf(1, ""))),
+         "sprites nested more than 16 deep", 0},
+        {"sprites nested one deeper than allowed", PlainMovie(10, InSprites(17, TagOf(1, ""))),
+         "sprites nested more than 16 deep", 0},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +79,13 @@ TEST(HostileMovie, IsRefusedWithItsReasonAndOffset) {
             }
         }
     }
+}
+
+// As deep as allowed, and the command in the innermost sprite is found.
+TEST(HostileMovie, SpritesNestedAsDeepAsAllowedAreRead) {
+    const std::string quit = TagOf(12, std::string("\x83\x12\x00" "FSCommand:quit\0\0\0", 21));
+    EXPECT_EQ(testing::Listed(PlainMovie(10, InSprites(16, quit + TagOf(1, "")))),
+              std::vector<std::string>{"sprite 1, frame 1: quit \"\""});
 }
 
 // Unpacking stops at the declared length, whatever the data would still give.
