@@ -16,6 +16,8 @@ packages=(
   clang-14 libclang-rt-14-dev afl++-doc
   libgtk-3-dev libwebkit2gtk-4.1-dev xdotool openbox
   lintian debootstrap
+  # The browser mode's end-to-end tests play the page in Debian's Chromium.
+  chromium
 )
 # npm, unless a Node.js of another origin brings its own.
 command -v npm >/dev/null || packages+=(npm)
