@@ -16,6 +16,9 @@ packages=(
   clang-14 libclang-rt-14-dev afl++-doc
   libgtk-3-dev libwebkit2gtk-4.1-dev xdotool openbox
   lintian debootstrap
+  # Boost.Beast and Asio, header-only: the Windows program's loopback server, built natively
+  # for its tests and by both cross builds from these same headers.
+  libboost-dev
   # The browser mode's end-to-end tests play the page in Debian's Chromium.
   chromium
 )
