@@ -15,6 +15,7 @@ packages=(
   libreoffice-writer python3-uno
   clang-14 libclang-rt-14-dev afl++-doc
   libgtk-3-dev libwebkit2gtk-4.1-dev xdotool openbox
+  nlohmann-json3-dev
   lintian debootstrap
   # Boost.Beast and Asio, header-only: the Windows program's loopback server, built natively
   # for its tests and by both cross builds from these same headers.

@@ -86,6 +86,26 @@ std::string StringProperty(JSCValue* object, const char* name) {
     return result;
 }
 
+// A message of the page's, which it posts as a JSON text: its type, and a command's name
+// and argument.
+struct PageMessage {
+    std::string type, command, args;
+};
+
+PageMessage ReadMessage(WebKitJavascriptResult* result) {
+    JSCValue* text = webkit_javascript_result_get_js_value(result);
+    char* json = jsc_value_to_string(text);
+    JSCValue* message = jsc_value_new_from_json(jsc_value_get_context(text), json ? json : "");
+    g_free(json);
+    PageMessage read;
+    if (message && jsc_value_is_object(message)) {
+        read = {StringProperty(message, "type"), StringProperty(message, "command"),
+                StringProperty(message, "args")};
+    }
+    if (message) g_object_unref(message);
+    return read;
+}
+
 constexpr char kProbe[] =
     "(() => { const p = document.querySelector('ruffle-player');"
     " const s = p.getBoundingClientRect();"
@@ -324,17 +344,17 @@ WebKitWebView* movieView = nullptr;
 // Before the program's own handler: a command that opens a box must not come after the
 // commands dispatched while the box is open.
 gboolean OnCommandArrived(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
-    auto* result = static_cast<WebKitJavascriptResult*>(g_value_get_boxed(&values[1]));
-    JSCValue* message = webkit_javascript_result_get_js_value(result);
-    if (StringProperty(message, "type") == "fscommand") {
-        const std::string command = StringProperty(message, "command");
+    const PageMessage message =
+        ReadMessage(static_cast<WebKitJavascriptResult*>(g_value_get_boxed(&values[1])));
+    if (message.type == "fscommand") {
+        const std::string& command = message.command;
         if (mainWindow && command == "quit") {
             Log(std::string("window: ") + (SettledMaximized(mainWindow) ? "maximized" : "normal"));
             const char* probe = std::getenv("GUIDE_OBSERVER_PROBE_ADDRESSES");
             if (movieView && probe && *probe) RunAsyncProbe(movieView, kAddressProbe, LogAddresses);
         }
         if (command == "quit") AwaitProbes();
-        Log("command: " + command + " \"" + StringProperty(message, "args") + "\"");
+        Log("command: " + command + " \"" + message.args + "\"");
     }
     return TRUE;
 }
@@ -346,12 +366,12 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 
 // After the program's handler: the player as that command left it.
 void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
-    JSCValue* message = webkit_javascript_result_get_js_value(result);
-    if (StringProperty(message, "type") != "fscommand") return;
+    const PageMessage message = ReadMessage(result);
+    if (message.type != "fscommand") return;
     if (endPage == "playing") EndPageSoon(WEBKIT_WEB_VIEW(view));
-    const std::string command = StringProperty(message, "command");
+    const std::string& command = message.command;
     if (command == "probe") {
-        const std::string probe = StringProperty(message, "args");
+        const std::string& probe = message.args;
         if (probe == "audio") RunAsyncProbe(WEBKIT_WEB_VIEW(view), kAudioProbe, LogAudio);
         if (probe == "served") RunAsyncProbe(WEBKIT_WEB_VIEW(view), ServedProbe(), LogServedTypes);
     }

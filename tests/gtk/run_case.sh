@@ -9,7 +9,9 @@
 # WORK a scratch folder. The case folder holds program/ (the guide's files), expected.log and
 # optionally case.conf: "player=missing" runs a copy of the program without its player,
 # "player=empty-script" with an empty ruffle.js, "player=without-webassembly" with a player
-# that lacks its WebAssembly files;
+# that lacks its WebAssembly files, "player=throws-later" with one whose script throws from a
+# timer once it has run, "player=rejects-later" with one that leaves a promise's rejection
+# unhandled;
 # "close-after=N" closes the window once N boxes are answered; "movie-name=NAME" stores the
 # movie under another name (Windows finds main.swf whatever its letter case);
 # "window-manager=openbox" runs that window manager on the display; "end-page=loaded" ends
@@ -45,6 +47,12 @@ if [[ $player != present ]]; then
     case $player in
         empty-script) : >"$work/bin/ruffle/ruffle.js" ;;
         without-webassembly) rm "$work/bin/ruffle/"*.wasm ;;
+        throws-later)
+            printf '\n;setTimeout(() => { throw new Error("сбой в таймере"); });\n' \
+                >>"$work/bin/ruffle/ruffle.js" ;;
+        rejects-later)
+            printf '\n;Promise.reject(new Error("отказ без обработчика"));\n' \
+                >>"$work/bin/ruffle/ruffle.js" ;;
     esac
     guide=$work/bin/guide
 fi

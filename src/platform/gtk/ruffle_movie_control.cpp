@@ -1,12 +1,12 @@
 #include "platform/gtk/ruffle_movie_control.h"
 
-#include <chrono>
-#include <cstdio>
 #include <string_view>
+#include <variant>
 
 #include "platform/exception.h"
 #include "platform/gtk/nested_wait.h"
 #include "platform/gtk/scheme_responses.h"
+#include "platform/page/page_protocol.h"
 #include "platform/text.h"
 
 // Our page and its script, compiled into the program.
@@ -15,14 +15,12 @@ extern "C" void guide_page_register_resource();
 namespace guide::gtk {
 namespace {
 
+using page::FailureAction;
+using page::PlayerStage;
+
 constexpr char kScheme[] = "guide";
 constexpr char kPageAddress[] = "guide://player/player.html";
 constexpr char kMessageHandler[] = "guide";
-// The player compiles its WebAssembly before it asks for the movie, which takes tens of
-// seconds on a slow machine; the movie then has 30 seconds to give its metadata. Each limit
-// holds for each of the page's two starts.
-constexpr auto kPlayerStartLimit = std::chrono::seconds(120);
-constexpr auto kMetadataLimit = std::chrono::seconds(30);
 
 constexpr std::string_view kPagePrefix = "guide://player/";
 constexpr std::string_view kPlayerPrefix = "guide://player/ruffle/";
@@ -34,32 +32,6 @@ constexpr char kResourceFolder[] = "/guide/page/";
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name.find('/') == std::string_view::npos && name != "." &&
            name != "..";
-}
-
-std::string JsonText(const std::u16string& text) {
-    std::string out = "\"";
-    for (char c : Utf16ToUtf8(text)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::u16string StringProperty(JSCValue* object, const char* name) {
-    JSCValue* value = jsc_value_object_get_property(object, name);
-    char* text = jsc_value_to_string(value);
-    std::u16string result = Utf8ToUtf16(text ? text : "");
-    g_free(text);
-    g_object_unref(value);
-    return result;
 }
 
 // The page's process ended: why, as the user is told.
@@ -151,30 +123,25 @@ std::int32_t RuffleMovieControl::TotalFrames() {
     while (!frames_ && !loadFailure_) {
         NestedWait wait;
         metadataWait_ = &wait;
-        const bool answered = wait.Run(movieRequested_ ? kMetadataLimit : kPlayerStartLimit);
+        const bool answered =
+            wait.Run(movieRequested_ ? page::kMetadataLimit : page::kPlayerStartLimit);
         metadataWait_ = nullptr;
-        if (!answered) {
-            Fail(movieRequested_ ? u"плеер не сообщил сведений о ролике за 30 секунд"
-                                 : u"плеер не запустился");
-        }
+        if (!answered) Fail(movieRequested_ ? page::kMetadataTimedOut : page::kStartTimedOut);
     }
     if (loadFailure_) RefuseMovie(*loadFailure_);
     return *frames_;
 }
 
 void RuffleMovieControl::SetBackgroundColor(std::int32_t colour) {
-    RunScript("guide.setBackgroundColor(" + std::to_string(colour) + ")");
+    Call(page::SetBackgroundColorCall(colour));
 }
 
-void RuffleMovieControl::SetMenu(bool enabled) {
-    RunScript(std::string("guide.setMenu(") + (enabled ? "true" : "false") + ")");
-}
+void RuffleMovieControl::SetMenu(bool enabled) { Call(page::SetMenuCall(enabled)); }
 
-void RuffleMovieControl::SetScale(const std::u16string& mode) {
-    RunScript("guide.setScale(" + JsonText(mode) + ")");
-}
+void RuffleMovieControl::SetScale(const std::u16string& mode) { Call(page::SetScaleCall(mode)); }
 
-void RuffleMovieControl::RunScript(const std::string& script) {
+void RuffleMovieControl::Call(const std::string& call) {
+    const std::string script = page::ReceiveScript(call);
     webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr,
                                         cancellable_, OnScriptFinished, this);
 }
@@ -196,7 +163,7 @@ void RuffleMovieControl::OnScriptFinished(GObject* view, GAsyncResult* result,
 }
 
 void RuffleMovieControl::RefuseMovie(const std::u16string& reason) const {
-    throw Exception(u"Не удалось загрузить ролик \"" + moviePath_ + u"\": " + reason);
+    throw Exception(page::RefusedMovieText(moviePath_, reason));
 }
 
 void RuffleMovieControl::OnSchemeRequest(WebKitURISchemeRequest* request, gpointer self) noexcept {
@@ -210,7 +177,7 @@ void RuffleMovieControl::Serve(WebKitURISchemeRequest* request) {
         RespondWithFile(request, playerFolder_ / name, MimeTypeOf(name));
     } else if (path == kMovieAddress) {
         movieRequested_ = true;
-        if (metadataWait_) metadataWait_->Restart(kMetadataLimit);
+        if (metadataWait_) metadataWait_->Restart(page::kMetadataLimit);
         const auto movie = paths_.Find(moviePath_);
         RespondWithFile(request, movie.value_or(std::filesystem::path(Utf16ToUtf8(moviePath_))),
                         MimeTypeOf(".swf"));
@@ -225,29 +192,28 @@ void RuffleMovieControl::Serve(WebKitURISchemeRequest* request) {
 void RuffleMovieControl::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                          gpointer self) noexcept {
     auto* control = static_cast<RuffleMovieControl*>(self);
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
     try {
-        control->Receive(webkit_javascript_result_get_js_value(result));
+        control->Receive(text ? text : "");
     } catch (...) {
         control->application_.HandleException(std::current_exception());
     }
+    g_free(text);
 }
 
 // The page's news: a command of the movie, the movie's metadata, or the player's failure.
-void RuffleMovieControl::Receive(JSCValue* message) {
-    const std::u16string type = StringProperty(message, "type");
-    if (type == u"fscommand") {
-        onFSCommand_(*this, StringProperty(message, "command"), StringProperty(message, "args"));
-        return;
-    }
-    if (type == u"metadata" && stage_ != PlayerStage::Stopped) {
-        JSCValue* frames = jsc_value_object_get_property(message, "frames");
-        frames_ = jsc_value_to_int32(frames);
-        g_object_unref(frames);
+void RuffleMovieControl::Receive(std::string_view text) {
+    const page::PageMessage message = page::ParsePageMessage(text);
+    if (const auto* command = std::get_if<page::FSCommand>(&message)) {
+        onFSCommand_(*this, command->command, command->args);
+    } else if (const auto* metadata = std::get_if<page::Metadata>(&message)) {
+        if (stage_ == PlayerStage::Stopped) return;
+        frames_ = metadata->frames;
         stage_ = PlayerStage::Playing;
         ReportStarted();
         if (metadataWait_) metadataWait_->Finish();
-    } else if (type == u"error") {
-        Fail(StringProperty(message, "reason"));
+    } else {
+        Fail(std::get<page::Failure>(message).reason);
     }
 }
 
@@ -263,12 +229,12 @@ void RuffleMovieControl::OnWebProcessTerminated(WebKitWebView*,
 }
 
 void RuffleMovieControl::Fail(const std::u16string& reason) {
-    const FailureDecision decision = DecideOnFailure(stage_);
+    const page::FailureDecision decision = page::DecideOnFailure(stage_);
     stage_ = decision.next;
     switch (decision.action) {
     case FailureAction::RestartPage:
         StartPage();
-        if (metadataWait_) metadataWait_->Restart(kPlayerStartLimit);
+        if (metadataWait_) metadataWait_->Restart(page::kPlayerStartLimit);
         return;
     case FailureAction::RefuseMovie:
         loadFailure_ = reason;
@@ -277,7 +243,7 @@ void RuffleMovieControl::Fail(const std::u16string& reason) {
         return;
     case FailureAction::ReportStop:
         ReportStarted();
-        throw Exception(u"Воспроизведение ролика \"" + moviePath_ + u"\" прервано: " + reason);
+        throw Exception(page::StoppedMovieText(moviePath_, reason));
     case FailureAction::Ignore:
         return;
     }

@@ -7,18 +7,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/application.h"
 #include "platform/gtk/native_paths.h"
-#include "platform/gtk/player_failure.h"
 #include "platform/movie_control.h"
+#include "platform/page/player_failure.h"
 
 namespace guide::gtk {
 
 // The movie control of this edition: a web view showing a page of ours, served through the
 // program's own URI scheme, on which the open-source player plays the movie. Commands come
-// from the page as script messages; the control's properties are set by running script in
-// it, in the order they are set; a script the page refuses is shown by the application's
+// from the page as script messages, JSON texts; the control's properties are set by running
+// script in it that hands the page the calls, in the order they are set; a script the page refuses is shown by the application's
 // exception handler once the page has answered. When the movie plays, or the player has
 // given up, onStarted is called, once: the window's loading indication goes. A player that
 // panics or whose page's process ends before the movie plays gets its page started once
@@ -60,8 +61,8 @@ private:
                                        gpointer self) noexcept;
 
     void Serve(WebKitURISchemeRequest* request);
-    void Receive(JSCValue* message);
-    void RunScript(const std::string& script);
+    void Receive(std::string_view message);
+    void Call(const std::string& call);
     void StartPage();
     void Fail(const std::u16string& reason);
     void ReportStarted() noexcept;
@@ -78,7 +79,7 @@ private:
     WebKitWebView* view_;
 
     std::u16string moviePath_;
-    PlayerStage stage_ = PlayerStage::Starting;
+    page::PlayerStage stage_ = page::PlayerStage::Starting;
     bool movieRequested_ = false;
     std::optional<std::int32_t> frames_;
     std::optional<std::u16string> loadFailure_;

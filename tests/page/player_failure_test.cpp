@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/player_failure.h"
+#include "platform/page/player_failure.h"
 
-namespace guide::gtk {
+namespace guide::page {
 namespace {
 
 struct FailureCase {
@@ -32,5 +32,14 @@ TEST(DecideOnFailure, RestartsOnceThenTellsOnce) {
     }
 }
 
+TEST(FailureTexts, NameTheMovieAndGiveTheReason) {
+    EXPECT_EQ(RefusedMovieText(u"/guide/main.swf", kStartTimedOut),
+              u"Не удалось загрузить ролик \"/guide/main.swf\": плеер не запустился");
+    EXPECT_EQ(StoppedMovieText(u"C:\\Пособие\\main.swf", u"плееру не хватило памяти"),
+              u"Воспроизведение ролика \"C:\\Пособие\\main.swf\" прервано: плееру не хватило памяти");
+    EXPECT_EQ(RefusedMovieText(u"main.swf", kMetadataTimedOut),
+              u"Не удалось загрузить ролик \"main.swf\": плеер не сообщил сведений о ролике за 30 секунд");
+}
+
 }  // namespace
-}  // namespace guide::gtk
+}  // namespace guide::page
