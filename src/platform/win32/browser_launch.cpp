@@ -18,13 +18,13 @@ std::optional<std::u16string> DefaultValue(REGSAM view) {
         return std::nullopt;
     DWORD bytes = 0;
     std::optional<std::u16string> value;
-    // RRF_RT_REG_SZ with expansion: a REG_EXPAND_SZ value comes back expanded.
-    if (RegGetValueW(key, nullptr, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr,
-                     nullptr, &bytes) == ERROR_SUCCESS) {
+    // REG_SZ; a REG_EXPAND_SZ value comes back expanded, as REG_SZ.
+    if (RegGetValueW(key, nullptr, nullptr, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) ==
+        ERROR_SUCCESS) {
         std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
         bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-        if (RegGetValueW(key, nullptr, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr,
-                         text.data(), &bytes) == ERROR_SUCCESS) {
+        if (RegGetValueW(key, nullptr, nullptr, RRF_RT_REG_SZ, nullptr, text.data(), &bytes) ==
+            ERROR_SUCCESS) {
             text.resize(wcsnlen(text.c_str(), text.size()));
             value = FromWide(text);
         }

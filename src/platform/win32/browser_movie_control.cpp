@@ -25,9 +25,6 @@ constexpr auto kPageGoneLimit = std::chrono::seconds(5);
 // one limit spans both.
 constexpr auto kStartLimit = page::kPlayerStartLimit + page::kMetadataLimit;
 
-// The page starts again, its player with it.
-constexpr char kReloadCall[] = R"({"call":"reload"})";
-
 std::filesystem::path NativePath(const std::u16string& path) {
     return std::filesystem::path(ToWide(path));
 }
@@ -85,7 +82,7 @@ void BrowserMovieControl::StartPage() {
     startedAt_ = std::chrono::steady_clock::now();
     // A page that is there starts again; one that never came (or has gone) is opened anew.
     if (connected_)
-        Send(kReloadCall);
+        Send(page::ReloadCall());
     else
         OpenBrowser();
 }
