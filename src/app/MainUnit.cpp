@@ -5,6 +5,7 @@
 
 #include "app/control_data.h"
 #include "app/movie_commands.h"
+#include "app/movie_player.h"
 #include "platform/text.h"
 
 namespace guide {
@@ -36,15 +37,22 @@ TForm1::TForm1(MainWindow& window, Application& application, PlatformServices& p
 TForm1::~TForm1() { window_.DestroyMovieControl(); }
 
 void TForm1::FormCreate() {
-    if (!IsFlashRegistered()) {
-        ReportMissingPlayer();
-        return;
+    const TShockwaveFlashFSCommand onFSCommand = [this](MovieControl& sender,
+                                                        const std::u16string& command,
+                                                        const std::u16string& args) {
+        ShockwaveFlash1FSCommand(sender, command, args);
+    };
+    switch (ChooseMoviePlayer(IsFlashRegistered(), platform_)) {
+        case MoviePlayer::Missing:
+            ReportMissingPlayer();
+            return;
+        case MoviePlayer::Control:
+            ShockwaveFlash1 = &window_.CreateMovieControl(ControlData(), onFSCommand);
+            break;
+        case MoviePlayer::Browser:
+            ShockwaveFlash1 = &platform_.createBrowserMovieControl(onFSCommand);
+            break;
     }
-    ShockwaveFlash1 = &window_.CreateMovieControl(
-        ControlData(), [this](MovieControl& sender, const std::u16string& command,
-                              const std::u16string& args) {
-            ShockwaveFlash1FSCommand(sender, command, args);
-        });
     ShockwaveFlash1->SetMovie(platform_.programFolder + kMovieFileName);
     const std::int32_t frames = ShockwaveFlash1->TotalFrames();
     window_.SetCaption(window_.Caption() + FrameCountSuffix(frames));

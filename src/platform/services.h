@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/automation.h"
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
+#include "platform/movie_control.h"
 #include "platform/path_style.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
@@ -32,6 +34,10 @@ struct PlatformServices {
     std::u16string playerPage = FlashDownloadPage;
     // How the paths built onto the program folder are written.
     PathStyle pathStyle = PathStyle::Windows;
+    // The browser mode, where the edition has one: makes the movie control that plays the
+    // movie in the user's browser, steered by the main window (its caption the page's
+    // title, its full-screen state the page's). Empty where there is none.
+    std::function<MovieControl&(TShockwaveFlashFSCommand onFSCommand)> createBrowserMovieControl = {};
 };
 
 }  // namespace guide

@@ -157,6 +157,7 @@ TEST(PageCalls, AreTheTextsThePageReads) {
         // A lone surrogate has no UTF-8: the replacement character stands for it.
         {SetTitleCall(u"a\xD800z"), R"({"call":"setTitle","value":"a�z"})"},
         {EndCall(), R"({"call":"end"})"},
+        {ReloadCall(), R"({"call":"reload"})"},
     };
     for (const Written& c : cases) EXPECT_EQ(c.call, c.text);
 }

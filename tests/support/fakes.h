@@ -279,6 +279,17 @@ struct FakePlatform {
     FakeApplication application{log};
     FakeAutomation automation{log};
     PlatformServices services{registry, shell, messages, files, xml, automation, u"C:\\Guide\\"};
+
+    // The browser mode's control, once EnableBrowserMode has given the platform one.
+    FakeMovieControl browserControl{log};
+    TShockwaveFlashFSCommand browserOnFSCommand;
+    void EnableBrowserMode() {
+        services.createBrowserMovieControl = [this](TShockwaveFlashFSCommand handler) -> MovieControl& {
+            log.push_back("browser control created");
+            browserOnFSCommand = std::move(handler);
+            return browserControl;
+        };
+    }
 };
 
 }  // namespace guide::testing

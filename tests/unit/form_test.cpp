@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/MainUnit.h"
 #include "app/control_data.h"
 #include "app/startup.h"
@@ -179,6 +181,84 @@ TEST(FormWithDocumentSearch, LinkWithASearchTextGoesToThePlatformsSearch) {
     window.Raise(u"exec", u"k");
     EXPECT_EQ(search.searches, std::vector<std::u16string>{u"C:\\Guide\\docs\\a.doc | Глава"});
     EXPECT_EQ(platform.log, Log{});
+}
+
+// Without the control, the browser mode plays the movie where its player is beside the
+// program and the edition has the mode; otherwise the missing-player message, as ever.
+struct PlayerCase {
+    const char* name;
+    bool registered;
+    bool browserMode;
+    std::set<std::u16string> files;
+    const char* firstEffect;  // the first line after the registry's
+};
+
+class FormPlayerChoice : public ::testing::TestWithParam<PlayerCase> {};
+
+TEST_P(FormPlayerChoice, PicksThePlayer) {
+    const PlayerCase& c = GetParam();
+    FakePlatform platform;
+    FakeMainWindow window{platform.log, kApplicationTitle};
+    TForm1 form{window, platform.application, platform.services};
+    if (c.registered) platform.registry.granted[kFlashClassKey] = {0x20019};
+    if (c.browserMode) platform.EnableBrowserMode();
+    platform.files.files = c.files;
+    form.FormCreate();
+    const Log& log = platform.log;
+    const auto first = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+        return !line.starts_with("registry ");
+    });
+    ASSERT_NE(first, log.end());
+    EXPECT_EQ(*first, c.firstEffect);
+}
+
+const std::u16string kPlayer = u"C:\\Guide\\ruffle\\ruffle.js";
+const char kMissingBox[] =
+    "box: Плеер Shockwave Flash отсутствует в системе\n\rперейдите по адресу "
+    "https://get.adobe.com/flashplayer/";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormPlayerChoice,
+    ::testing::Values(
+        PlayerCase{"registered_control_wins", true, true, {kPlayer}, "control created"},
+        PlayerCase{"player_beside_the_program", false, true, {kPlayer}, "browser control created"},
+        PlayerCase{"no_player", false, true, {}, kMissingBox},
+        PlayerCase{"player_elsewhere", false, true, {u"C:\\Guide\\ruffle.js",
+                                                     u"C:\\ruffle\\ruffle.js"}, kMissingBox},
+        PlayerCase{"edition_without_the_mode", false, false, {kPlayer}, kMissingBox}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The browser mode starts as the control does: the movie, its frame count, the caption; no
+// box, and the program goes on.
+TEST(FormBrowserMode, LoadsTheMovieAndShowsTheFrameCountWithoutABox) {
+    FakePlatform platform;
+    FakeMainWindow window{platform.log, kApplicationTitle};
+    TForm1 form{window, platform.application, platform.services};
+    platform.EnableBrowserMode();
+    platform.files.files = {kPlayer};
+    platform.browserControl.frames = 2;
+    form.FormCreate();
+    EXPECT_EQ(std::vector<std::string>(platform.log.begin() + 3, platform.log.end()), (Log{
+        "browser control created",
+        "control Movie C:\\Guide\\main.swf",
+        "control TotalFrames",
+        "caption Учебное пособие Зорвента - ( main.swf 2 frames)",
+    }));
+}
+
+TEST(FormBrowserMode, CommandsReachTheDispatcherWithTheBrowsersControl) {
+    FakePlatform platform;
+    FakeMainWindow window{platform.log, kApplicationTitle};
+    TForm1 form{window, platform.application, platform.services};
+    platform.EnableBrowserMode();
+    platform.files.files = {kPlayer};
+    form.FormCreate();
+    platform.log.clear();
+    platform.browserOnFSCommand(platform.browserControl, u"bgcolor", u"#102030");
+    platform.browserOnFSCommand(platform.browserControl, u"fullscreen", u"true");
+    platform.browserOnFSCommand(platform.browserControl, u"quit", u"");
+    EXPECT_EQ(platform.log, (Log{"control BackgroundColor 1056816", "window maximized",
+                                 "window close"}));
 }
 
 class Startup : public ::testing::Test {

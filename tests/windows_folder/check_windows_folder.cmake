@@ -1,9 +1,10 @@
 # Checks the Windows folder for the guide's disc, and its zip: exactly guide.exe,
-# guide-links.exe and ПРОЧТИТЕ.txt (UTF-8 with a byte order mark, CRLF lines); both
+# guide-links.exe, ПРОЧТИТЕ.txt (UTF-8 with a byte order mark, CRLF lines) and ruffle\, the
+# player's package byte for byte, its licence files among them; both
 # executables with their version resource (the product's name, the project's version, a
 # description) read back from the files by windres, guide.exe with its manifest.
 # Usage: cmake -DFOLDER=<folder> -DZIP=<zip> -DWINDRES=<windres> -DVERSION=<x.y.z>
-#              -DPRODUCT=<product name> -P <this>
+#              -DPRODUCT=<product name> -DPLAYER=<the player's package> -P <this>
 cmake_minimum_required(VERSION 3.25)
 
 set(expected_files guide.exe guide-links.exe ПРОЧТИТЕ.txt)
@@ -20,17 +21,44 @@ function(sorted_lines text out)
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 
+file(GLOB player_files RELATIVE ${PLAYER} ${PLAYER}/*)
+foreach(name IN ITEMS ruffle.js LICENSE_MIT LICENSE_APACHE)
+  if(NOT name IN_LIST player_files)
+    fail("the player's package has no ${name}")
+  endif()
+endforeach()
+set(expected_entries ${expected_files} ruffle)
+list(SORT expected_entries)
 file(GLOB listed LIST_DIRECTORIES true RELATIVE ${FOLDER} ${FOLDER}/* ${FOLDER}/.*)
 list(SORT listed)
-if(NOT listed STREQUAL expected_files)
-  fail("the folder holds \"${listed}\", not \"${expected_files}\"")
+if(NOT listed STREQUAL expected_entries)
+  fail("the folder holds \"${listed}\", not \"${expected_entries}\"")
 endif()
+foreach(name IN LISTS player_files)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${PLAYER}/${name} ${FOLDER}/ruffle/${name}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    fail("ruffle/${name} is not the player's own")
+  endif()
+endforeach()
+file(GLOB shipped_player RELATIVE ${FOLDER}/ruffle ${FOLDER}/ruffle/*)
+list(SORT shipped_player)
+list(SORT player_files)
+if(NOT shipped_player STREQUAL player_files)
+  fail("ruffle/ holds \"${shipped_player}\", not \"${player_files}\"")
+endif()
+set(expected_zip ${expected_files})
+foreach(name IN LISTS player_files)
+  list(APPEND expected_zip ruffle/${name})
+endforeach()
+list(SORT expected_zip)
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${CMAKE_COMMAND} -E tar tf ${ZIP}
                 OUTPUT_VARIABLE zipped RESULT_VARIABLE failed)
 sorted_lines("${zipped}" zipped)
-if(failed OR NOT zipped STREQUAL expected_files)
-  fail("the zip holds \"${zipped}\", not \"${expected_files}\"")
+list(FILTER zipped EXCLUDE REGEX "/$")
+if(failed OR NOT zipped STREQUAL expected_zip)
+  fail("the zip holds \"${zipped}\", not \"${expected_zip}\"")
 endif()
 
 # Notepad of every Windows version reads it: UTF-8 with its byte order mark, CRLF lines.

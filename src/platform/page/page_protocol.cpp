@@ -88,6 +88,8 @@ std::string SetTitleCall(const std::u16string& caption) {
 
 std::string EndCall() { return json{{"call", "end"}}.dump(); }
 
+std::string ReloadCall() { return json{{"call", "reload"}}.dump(); }
+
 std::string ReceiveScript(std::string_view call) {
     // A JSON string is a script's string literal too.
     return "guide.receive(" + json(std::string(call)).dump() + ")";

@@ -44,6 +44,7 @@ std::string SetScaleCall(const std::u16string& mode);
 std::string SetFullscreenCall(bool on);                   // the page's full screen
 std::string SetTitleCall(const std::u16string& caption);  // the page's title
 std::string EndCall();                                    // the page says the guide has ended
+std::string ReloadCall();  // browser mode: the page starts again, its player with it
 
 // The script that hands a call to the page, where the program runs script in it.
 std::string ReceiveScript(std::string_view call);

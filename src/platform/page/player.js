@@ -190,6 +190,8 @@ const guide = (() => {
         setFullscreen,
         setTitle(caption) { document.title = caption; },
         end,
+        // The program spends the player's second start: the page loads again.
+        reload() { location.reload(); },
     };
 
     return {

@@ -20,6 +20,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         const auto automation = win32::CreateAutomation();
         PlatformServices platform{*registry, *shell, *messages, *files, *xml, *automation,
                                   win32::ProgramFolder()};
+        platform.createBrowserMovieControl = [&](TShockwaveFlashFSCommand onFSCommand) -> MovieControl& {
+            return application.CreateBrowserMovieControl(platform.programFolder, *shell,
+                                                         std::move(onFSCommand));
+        };
         return RunGuide(application, platform);
     } catch (...) {
         // Start-up itself failed (no apartment, no window): shown, and the program ends.

@@ -62,11 +62,13 @@ std::unique_ptr<MainWindow> Win32Application::CreateMainWindow(const std::u16str
     return window;
 }
 
-void Win32Application::Run(MainWindow& mainWindow) {
-    const HWND window = static_cast<HWND>(mainWindow.Handle());
-    windowsShown_ = true;
-    SetWindowPos(taskbarEntry_.Get(), nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+MovieControl& Win32Application::CreateBrowserMovieControl(const std::u16string& programFolder,
+                                                          Shell& shell,
+                                                          TShockwaveFlashFSCommand onFSCommand) {
+    return mainWindow_->CreateBrowserMovieControl(programFolder, shell, std::move(onFSCommand));
+}
+
+void Win32Application::ShowAsRequested(HWND window) {
     switch (RequestedStartState()) {
         case TWindowState::wsMaximized:
             ShowWindow(window, SW_SHOWMAXIMIZED);
@@ -80,6 +82,20 @@ void Win32Application::Run(MainWindow& mainWindow) {
             ShowWindow(window, SW_SHOWNORMAL);
             break;
     }
+}
+
+bool Win32Application::InBrowserMode() const noexcept {
+    return mainWindow_ && mainWindow_->InBrowserMode();
+}
+
+void Win32Application::Run(MainWindow& mainWindow) {
+    const HWND window = static_cast<HWND>(mainWindow.Handle());
+    windowsShown_ = true;
+    SetWindowPos(taskbarEntry_.Get(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // In the browser mode the browser's window shows the movie: the taskbar entry alone
+    // stands for the program.
+    if (!InBrowserMode()) ShowAsRequested(window);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // The control sees keys first (its navigation, its own accelerators).
@@ -102,6 +118,13 @@ void Win32Application::HandleException(std::exception_ptr failure) noexcept {
 }
 
 void Win32Application::ShowMessageBox(const std::u16string& text, UINT icon) {
+    if (InBrowserMode()) {
+        // The browser's window is another program's: the box is owned by the taskbar entry,
+        // which waits with it (and brings it back when clicked), and it comes up in front.
+        win32::ShowMessageBox(windowsShown_ ? taskbarEntry_.Get() : nullptr, title_, text,
+                              icon | MB_TOPMOST | MB_SETFOREGROUND);
+        return;
+    }
     const HWND owner = windowsShown_ && mainWindow_ ? static_cast<HWND>(mainWindow_->Handle())
                                                     : nullptr;
     win32::ShowMessageBox(owner, title_, text, icon);

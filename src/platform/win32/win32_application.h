@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/shell.h"
 #include "platform/win32/owners.h"
 
 namespace guide::win32 {
@@ -30,10 +31,16 @@ public:
     // before that, a box of its own on the taskbar.
     void ShowMessageBox(const std::u16string& text, UINT icon);
 
+    // The browser mode's movie control, on the main window.
+    MovieControl& CreateBrowserMovieControl(const std::u16string& programFolder, Shell& shell,
+                                            TShockwaveFlashFSCommand onFSCommand);
+
     // The main window tells when it goes, so that the taskbar entry stops standing for it.
     void MainWindowDestroyed() noexcept { mainWindow_ = nullptr; }
 
 private:
+    bool InBrowserMode() const noexcept;
+    void ShowAsRequested(HWND window);
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) noexcept;
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -16,6 +16,10 @@ constexpr int kDesignedWidth = 544;
 constexpr int kDesignedHeight = 401;
 constexpr int kDesignedDpi = 96;
 
+// Often enough that the movie's commands feel immediate.
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT kPollInterval = 15;
+
 void RegisterMainWindowClass(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
@@ -66,7 +70,7 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, HWND taskbarEntry,
 }
 
 Win32MainWindow::~Win32MainWindow() {
-    control_.reset();
+    DestroyMovieControl();
     application_.MainWindowDestroyed();
     // Destroyed while every member is alive; the messages it is sent on the way go to the
     // default procedure, for window_ no longer holds it.
@@ -81,6 +85,7 @@ std::u16string Win32MainWindow::Caption() const {
 
 void Win32MainWindow::SetCaption(const std::u16string& caption) {
     if (!SetWindowTextW(window_.Get(), ToWide(caption).c_str())) ThrowLastError();
+    if (browser_) browser_->SetTitle(caption);
 }
 
 TWindowState Win32MainWindow::WindowState() const {
@@ -89,6 +94,10 @@ TWindowState Win32MainWindow::WindowState() const {
 }
 
 void Win32MainWindow::SetWindowState(TWindowState state) {
+    if (browser_) {
+        browser_->SetFullscreen(state == TWindowState::wsMaximized);
+        return;
+    }
     if (state == WindowState()) return;
     const HWND active = GetActiveWindow();
     // A minimised program is brought back from the taskbar first.
@@ -121,7 +130,22 @@ MovieControl& Win32MainWindow::CreateMovieControl(const std::vector<std::uint8_t
     return *control_;
 }
 
-void Win32MainWindow::DestroyMovieControl() { control_.reset(); }
+MovieControl& Win32MainWindow::CreateBrowserMovieControl(const std::u16string& programFolder,
+                                                         Shell& shell,
+                                                         TShockwaveFlashFSCommand onFSCommand) {
+    browser_ = std::make_unique<BrowserMovieControl>(programFolder, shell, window_.Get(),
+                                                     std::move(onFSCommand), application_);
+    if (!SetTimer(window_.Get(), kPollTimer, kPollInterval, nullptr)) ThrowLastError();
+    return *browser_;
+}
+
+void Win32MainWindow::DestroyMovieControl() {
+    control_.reset();
+    if (browser_) {
+        KillTimer(window_.Get(), kPollTimer);
+        browser_.reset();
+    }
+}
 
 bool Win32MainWindow::OfferKey(MSG& message) noexcept {
     return control_ && control_->OfferKey(message);
@@ -155,6 +179,12 @@ LRESULT Win32MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         case WM_SETFOCUS:
             if (control_) control_->Focus();
             return 0;
+        case WM_TIMER:
+            if (wParam == kPollTimer && browser_) {
+                browser_->Tick();
+                return 0;
+            }
+            break;
         case WM_SYSCOMMAND:
             // An owned window would be minimised onto the desktop: the whole program goes
             // to its taskbar entry instead.

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "platform/main_window.h"
+#include "platform/shell.h"
+#include "platform/win32/browser_movie_control.h"
 #include "platform/win32/hosted_movie_control.h"
 #include "platform/win32/owners.h"
 
@@ -29,6 +31,13 @@ public:
                                      TShockwaveFlashFSCommand onFSCommand) override;
     void DestroyMovieControl() override;
 
+    // The browser mode: the movie plays in the user's browser and this window, never shown,
+    // steers it: its caption is the page's title, its maximised state the page's full
+    // screen. Its timer polls the page's server.
+    MovieControl& CreateBrowserMovieControl(const std::u16string& programFolder, Shell& shell,
+                                            TShockwaveFlashFSCommand onFSCommand);
+    bool InBrowserMode() const noexcept { return browser_ != nullptr; }
+
     // Offers a keyboard message to the movie control before it is translated and
     // dispatched: true when the control has taken it.
     bool OfferKey(MSG& message) noexcept;
@@ -43,6 +52,7 @@ private:
     HWND taskbarEntry_;
     UniqueWindow window_;
     std::unique_ptr<HostedMovieControl> control_;
+    std::unique_ptr<BrowserMovieControl> browser_;
 };
 
 }  // namespace guide::win32

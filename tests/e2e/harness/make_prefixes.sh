@@ -20,7 +20,8 @@ make_bare() {
     fi
     mkdir -p "$prefix/drive_c/e2e"
     cp "$bin/standin_control.dll" "$bin/box_answerer.exe" "$bin/shell_logger.exe" \
-       "$bin/word_standin.exe" "$bin/table_holder.exe" "$prefix/drive_c/e2e/"
+       "$bin/word_standin.exe" "$bin/table_holder.exe" "$bin/msedge.exe" \
+       "$prefix/drive_c/e2e/"
     cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
     "${WINE[@]}" regedit /S "$(windows_path "$here/fixtures.reg")"
     "${WINESERVER[@]}" -w  # the registry reaches the disk when the server ends
