@@ -3,8 +3,10 @@
 # Usage: cmake -DOBJDUMP=<objdump> -DEXECUTABLE=<guide.exe> -DFORMAT=<pei-i386|pei-x86-64> -P <this>
 cmake_minimum_required(VERSION 3.25)
 
-set(system_dlls advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll
-    oleaut32.dll shell32.dll user32.dll)
+# bcrypt (the browser mode's secret), ws2_32 and mswsock (its loopback server's sockets) are
+# the system's own too.
+set(system_dlls advapi32.dll bcrypt.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll
+    mswsock.dll ole32.dll oleaut32.dll shell32.dll user32.dll ws2_32.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${EXECUTABLE}
                 OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
