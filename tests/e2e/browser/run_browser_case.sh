@@ -88,11 +88,7 @@ trap finish EXIT
 "${WINESERVER[@]}" -p0
 
 cd "$WINEPREFIX/drive_c"
-ready=$work/answerer-ready
-export E2E_ANSWERER_READY=$(windows_path "$ready")
-"${WINE[@]}" 'C:\e2e\box_answerer.exe' &
-for ((tries = 0; tries < 300; ++tries)); do [[ -e $ready ]] && break; sleep 0.1; done
-[[ -e $ready ]] || { echo "FAIL: the box answerer did not start" >&2; exit 1; }
+start_box_answerer "$work"
 
 TIMEOUT=$((TIMEOUT * wine_slowness))
 E2E_PAGE_LIMIT=$TIMEOUT python3 "$here/page_driver.py" "$work" "$case_dir/steps" &

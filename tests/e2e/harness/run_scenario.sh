@@ -91,11 +91,7 @@ trap finish EXIT
 
 # The program starts in C:\, away from its own folder, so that working folders show.
 cd "$WINEPREFIX/drive_c"
-ready=$work/answerer-ready
-export E2E_ANSWERER_READY=$(windows_path "$ready")
-"${WINE[@]}" 'C:\e2e\box_answerer.exe' &
-for ((tries = 0; tries < 300; ++tries)); do [[ -e $ready ]] && break; sleep 0.1; done
-[[ -e $ready ]] || { echo "FAIL: the box answerer did not start" >&2; exit 1; }
+start_box_answerer "$work"
 [[ $WORD == registered ]] && "${WINE[@]}" regedit /S "$(windows_path "$here/../word/word.reg")"
 if ((${#WORD_RUNNING[@]})); then
     # The user's word processor: the program starts once it is registered as running.

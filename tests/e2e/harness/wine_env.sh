@@ -14,3 +14,12 @@ unset DISPLAY
 
 # The Windows form of a Linux path, through Wine's Z: drive.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Starts the box answerer in the background and returns once it watches for boxes: a box the
+# program opens before then would go unanswered. WORK is where it signals that it is ready.
+start_box_answerer() {
+    local ready=$1/answerer-ready
+    E2E_ANSWERER_READY=$(windows_path "$ready") "${WINE[@]}" 'C:\e2e\box_answerer.exe' &
+    for ((tries = 0; tries < 300; ++tries)); do [[ -e $ready ]] && break; sleep 0.1; done
+    [[ -e $ready ]] || { echo "FAIL: the box answerer did not start" >&2; exit 1; }
+}
