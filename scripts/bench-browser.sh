@@ -66,15 +66,18 @@ cp -a "$player" "$www/ruffle"
 cp "$movie" "$www/movie/main.swf"
 
 pids=()
+# Wine's server first, which ends the prefix's processes: its own, once it is gone, would
+# stay behind without it.
 finish() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     "${WINESERVER[@]}" -k 2>/dev/null || true
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
 }
 trap finish EXIT
 # Starts a plain file server on a port the system picks and sets port to it.
 serve() {
     local log=$1
+    : >"$log"
     python3 -u -m http.server --bind 127.0.0.1 --directory "$out/www" 0 >"$log" 2>&1 &
     pids+=($!)
     port=

@@ -2,7 +2,7 @@
 seconds from the start to the page's address handed to the browser, to the movie's metadata
 on the page and to its first command, with the range of the last, the last beside the bare
 page's of the same kind (first, later), where the player's files came from, and the load
-average. Memory and processor time: per variant and group of processes, the medians of
+average, the last also as the median of each round's own ratio. Memory and processor time: per variant and group of processes, the medians of
 their resident and peak memory, proportional share, and processor time during the stretch
 and since their start.
 
@@ -20,7 +20,7 @@ def read(path):
     runs = {}
     for line in open(path):
         fields = line.split()
-        values = dict(zip(fields[2::2], fields[3::2]))
+        values = dict(zip(fields[2::2], fields[3::2]), round=fields[0])
         runs.setdefault(fields[1], []).append(values)
     return runs
 
@@ -41,8 +41,9 @@ def failed(run, name):
 
 def startup(runs):
     print("| variant | starts | address to the browser | metadata | first command"
-          " | first command, range | ÷ bare page | player's files | load average |")
-    print("|---" * 9 + "|")
+          " | first command, range | ÷ bare page | ÷ bare page, per round | player's files"
+          " | load average |")
+    print("|---" * 10 + "|")
     failures = 0
     for name, starts in runs.items():
         bad = sum(1 for run in starts if failed(run, name))
@@ -54,10 +55,15 @@ def startup(runs):
         kind = name.split("-", 1)[1]
         floor = median([r for r in runs.get("bare-" + kind, []) if not failed(r, "bare")], "command")
         ratio = f"{command / floor:.2f}" if command and floor else "–"
+        # Each start beside the bare page's of its own round, where the load was nearer.
+        same_round = {r["round"]: float(r["command"]) for r in runs.get("bare-" + kind, [])
+                      if not failed(r, "bare")}
+        own = [float(r["command"]) / same_round[r["round"]] for r in good if r["round"] in same_round]
+        own_ratio = f"{statistics.median(own):.2f}" if own else "–"
         sources = sorted({run["player"] for run in good})
         count = f"{len(starts)}" + (f" ({bad} failed)" if bad else "")
         print(f"| {name} | {count} | {seconds(median(good, 'handoff'))} |"
-              f" {seconds(median(good, 'frames'))} | {seconds(command)} | {spread} | {ratio} |"
+              f" {seconds(median(good, 'frames'))} | {seconds(command)} | {spread} | {ratio} | {own_ratio} |"
               f" {', '.join(sources) or '–'} |"
               f" {statistics.median(float(run['load']) for run in starts):.1f} |")
     return failures
