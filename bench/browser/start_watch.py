@@ -12,15 +12,15 @@ it, and the program is awaited.
     start_watch.py bare PROFILE LOGS ADDRESS [--stretch S]
 
 Prints one line of names and values: "handoff S frames S command S player
-cached|revalidated|fetched exit STATUS" ("-" for what never came; exit "-" for the bare page). With --stretch, the movie
-plays on S seconds after its first command, and the line goes on with each group of
-processes' memory (KiB) and processor time (s) then, per group NAME: "NAME.processes N
-NAME.rss KIB NAME.peak KIB NAME.pss KIB NAME.cpu S NAME.cpu-total S" and "stretch-load L": the
-program's process ("guide"), its wineserver, Wine's other processes in the prefix ("wine")
-and Chromium's ("chromium"). The peak is VmHWM (summed over a group), the time utime+stime.
+cached|revalidated|fetched exit STATUS" ("-" for what never came; exit "-" for the bare
+page). With --stretch, the movie plays on S seconds after its first command, and the line
+goes on with each group of processes' memory (KiB) and processor time (s) then, per group
+NAME: "NAME.processes N NAME.rss KIB NAME.peak KIB NAME.pss KIB NAME.cpu S NAME.cpu-total
+S", and "stretch-load L": the program's process ("guide"), its wineserver, Wine's other
+processes in the prefix ("wine") and Chromium's ("chromium"). The peak is VmHWM (summed
+over a group), the time utime+stime.
 """
 
-import json
 import os
 import select
 import subprocess
