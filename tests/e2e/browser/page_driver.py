@@ -28,19 +28,17 @@ Steps, one a line (# comments):
     close                     close Chromium, as the user closes its window
 """
 
-import base64
-import http.client
 import http.server
 import json
 import os
 import re
-import socket
-import struct
-import subprocess
 import sys
 import threading
-import time
 import urllib.parse
+
+# The shared module is imported from the source tree, which gets no compiled copy of it.
+sys.dont_write_bytecode = True
+import devtools as chromium_devtools  # noqa: E402
 
 LIMIT = float(os.environ.get("E2E_PAGE_LIMIT", "240"))
 STAGE = (544, 401)
@@ -56,13 +54,10 @@ def fail(message):
 
 
 def wait_for(what, check, limit=LIMIT):
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        result = check()
-        if result:
-            return result
-        time.sleep(0.1)
-    fail("no " + what + " within %d s" % limit)
+    try:
+        return chromium_devtools.wait_for(what, check, limit)
+    except chromium_devtools.DevToolsError as error:
+        fail(str(error))
 
 
 class Handoff:
@@ -88,132 +83,12 @@ class Handoff:
         return self.page
 
 
-class DevTools:
-    """A WebSocket client of just what the DevTools protocol needs: text frames, masked."""
-
-    def __init__(self, port, path):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=LIMIT)
-        key = base64.b64encode(os.urandom(16)).decode()
-        self.sock.sendall((
-            "GET %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-            "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n" % (path, port, key)).encode())
-        answer = b""
-        while b"\r\n\r\n" not in answer:
-            chunk = self.sock.recv(4096)
-            if not chunk:
-                fail("DevTools closed the connection")
-            answer += chunk
-        if b" 101 " not in answer.split(b"\r\n", 1)[0]:
-            fail("DevTools refused the socket: " + answer.decode(errors="replace"))
-        self.buffer = answer.split(b"\r\n\r\n", 1)[1]
-        self.next_id = 0
-
-    def _exact(self, count):
-        while len(self.buffer) < count:
-            chunk = self.sock.recv(65536)
-            if not chunk:
-                fail("DevTools closed the connection")
-            self.buffer += chunk
-        data, self.buffer = self.buffer[:count], self.buffer[count:]
-        return data
-
-    def _send(self, text):
-        payload = text.encode()
-        header = bytes([0x81])
-        if len(payload) < 126:
-            header += bytes([0x80 | len(payload)])
-        elif len(payload) < 65536:
-            header += bytes([0x80 | 126]) + struct.pack(">H", len(payload))
-        else:
-            header += bytes([0x80 | 127]) + struct.pack(">Q", len(payload))
-        mask = os.urandom(4)
-        self.sock.sendall(header + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(payload)))
-
-    def _receive(self):
-        message = b""
-        while True:
-            first, second = self._exact(2)
-            length = second & 0x7F
-            if length == 126:
-                length = struct.unpack(">H", self._exact(2))[0]
-            elif length == 127:
-                length = struct.unpack(">Q", self._exact(8))[0]
-            data = self._exact(length)
-            if first & 0x0F in (0x1, 0x0):
-                message += data
-                if first & 0x80:
-                    return json.loads(message)
-
-    def call(self, method, **params):
-        self.next_id += 1
-        self._send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        while True:
-            answer = self._receive()
-            if answer.get("id") == self.next_id:
-                if "error" in answer:
-                    fail("%s: %s" % (method, answer["error"]))
-                return answer["result"]
-
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
-        if "exceptionDetails" in result:
-            return None
-        return result["result"].get("value")
-
-
-def devtools_http(port, method, path):
-    """The body of an answer of DevTools' HTTP end point (its /json/ list and commands)."""
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
-    connection.request(method, path)
-    answer = connection.getresponse()
-    body = answer.read()
-    if answer.status != 200:
-        fail("DevTools %s %s: %d %s" % (method, path, answer.status, body.decode(errors="replace")))
-    return body
-
-
 def line_count(name):
     try:
         with open(os.path.join(work, name + ".log"), encoding="utf-8") as f:
             return sum(1 for _ in f)
     except FileNotFoundError:
         return 0
-
-
-def start_chromium(address):
-    profile = os.path.join(work, "chromium")
-    arguments = [
-        "chromium", "--user-data-dir=" + profile, "--remote-debugging-port=0",
-        "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
-        "--disable-component-update", "--disable-sync", "--disable-default-apps",
-        "--disable-features=Translate,MediaRouter", "--password-store=basic", "--lang=en-US",
-        "--window-position=0,0", "--window-size=800,640", "--app=" + address,
-    ]
-    if os.geteuid() == 0:
-        arguments.insert(1, "--no-sandbox")
-    log = open(os.path.join(work, "chromium.log"), "w")
-    process = subprocess.Popen(arguments, stdout=log, stderr=subprocess.STDOUT,
-                               stdin=subprocess.DEVNULL)
-    active = os.path.join(profile, "DevToolsActivePort")
-
-    def port():
-        try:
-            with open(active) as f:
-                lines = f.read().split("\n")
-            return int(lines[0]) if len(lines) >= 2 and lines[0] else None
-        except (FileNotFoundError, ValueError):
-            return None
-
-    devtools_port = wait_for("DevTools port", port)
-
-    def target():
-        for candidate in json.loads(devtools_http(devtools_port, "GET", "/json/list")):
-            if candidate.get("type") == "page" and candidate.get("url", "").startswith(address):
-                return candidate["webSocketDebuggerUrl"]
-        return None
-
-    url = wait_for("page in Chromium", target)
-    return process, devtools_port, DevTools(devtools_port, url[url.index("/devtools/"):])
 
 
 def neighbour(page, address, devtools_port):
@@ -240,12 +115,13 @@ def neighbour(page, address, devtools_port):
     try:
         url = "http://127.0.0.1:%d/#%s" % (server.server_port, address)
         new = "/json/new?" + urllib.parse.quote(url, safe="")
-        tab = json.loads(devtools_http(devtools_port, "PUT", new))
+        tab = json.loads(chromium_devtools.http_request(devtools_port, "PUT", new))
         socket_url = tab["webSocketDebuggerUrl"]
-        devtools = DevTools(devtools_port, socket_url[socket_url.index("/devtools/"):])
+        devtools = chromium_devtools.DevTools(
+            devtools_port, socket_url[socket_url.index("/devtools/"):], LIMIT)
         report = wait_for("report of the neighbour", lambda: devtools.evaluate(
             "(r => r.dataset.done === 'yes' && r.textContent)(document.getElementById('report'))"))
-        devtools_http(devtools_port, "GET", "/json/close/" + tab["id"])
+        chromium_devtools.http_request(devtools_port, "GET", "/json/close/" + tab["id"])
     finally:
         server.shutdown()
         server.server_close()
@@ -257,7 +133,8 @@ def neighbour(page, address, devtools_port):
 def main():
     addresses = Handoff()
     address = wait_for("page address handed to the browser", addresses.read)
-    chromium, devtools_port, devtools = start_chromium(address)
+    chromium, devtools = chromium_devtools.start_chromium(
+        address, os.path.join(work, "chromium"), os.path.join(work, "chromium.log"), LIMIT)
     page_log = open(os.path.join(work, "page.log"), "a", encoding="utf-8")
 
     def until(condition):
@@ -317,7 +194,7 @@ def main():
             page_log.flush()
         elif words[0] == "neighbour":
             report = neighbour(os.path.join(os.path.dirname(steps_file), words[1]), address,
-                               devtools_port)
+                               devtools.port)
             with open(os.path.join(work, "neighbour.log"), "a", encoding="utf-8") as log:
                 log.write("".join("neighbour: " + line + "\n" for line in report.splitlines()))
         elif words[0] == "close":
@@ -331,4 +208,7 @@ def main():
         chromium.wait(timeout=LIMIT)
 
 
-main()
+try:
+    main()
+except chromium_devtools.DevToolsError as error:
+    fail(str(error))
