@@ -19,14 +19,21 @@ Steps, one a line (# comments):
     until UNTIL               the same, without a click
     page                      log the page's title, background, full screen, and whether it
                               says the guide has ended
+    screenshot FILE           a PNG of Chromium's window as the X server shows it, once the
+                              page has drawn twice more (Pillow's X11 grab)
     close                     close Chromium, as the user closes its window
+    await-close               the user plays until closing Chromium's window (no limit)
+
+Each step is printed as it is played, with its comment.
 """
 
+import atexit
 import base64
 import http.client
 import json
 import os
 import re
+import signal
 import socket
 import struct
 import subprocess
@@ -174,6 +181,10 @@ def start_chromium(address):
     log = open(os.path.join(work, "chromium.log"), "w")
     process = subprocess.Popen(arguments, stdout=log, stderr=subprocess.STDOUT,
                                stdin=subprocess.DEVNULL)
+    # A driver that fails or is stopped leaves no browser behind: with its window gone, the
+    # program ends too.
+    atexit.register(lambda: process.poll() is None and process.terminate())
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     active = os.path.join(profile, "DevToolsActivePort")
 
     def port():
@@ -197,6 +208,17 @@ def start_chromium(address):
 
     url = wait_for("page in Chromium", target)
     return process, DevTools(devtools_port, url[url.index("/devtools/"):])
+
+
+def screenshot(devtools, path):
+    # Pillow only for this step: Debian's python3-pil, which the test cases do not need.
+    from PIL import ImageGrab
+    devtools.call("Runtime.evaluate", awaitPromise=True, expression=(
+        "new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))"))
+    left, top, width, height = devtools.evaluate(
+        "[screenX, screenY, outerWidth, outerHeight]")
+    ImageGrab.grab(bbox=(left, top, left + width, top + height),
+                   xdisplay=os.environ["DISPLAY"]).save(path)
 
 
 def main():
@@ -240,8 +262,12 @@ def main():
                           clickCount=1)
 
     with open(steps_file, encoding="utf-8") as f:
-        steps = [line.split("#", 1)[0].strip() for line in f]
-    for step in filter(None, steps):
+        lines = [line.strip() for line in f]
+    for line in lines:
+        step = line.split("#", 1)[0].strip()
+        if not step:
+            continue
+        print("step: " + line, flush=True)
         words = step.split(maxsplit=3)
         if words[0] == "await-movie":
             wait_for("movie", lambda: (devtools.evaluate("document.title") or "").endswith(" frames)"))
@@ -260,9 +286,13 @@ def main():
                 title, background, "full screen" if fullscreen else "window",
                 ", ended" if ended else ""))
             page_log.flush()
+        elif words[0] == "screenshot":
+            screenshot(devtools, step.split(maxsplit=1)[1])
         elif words[0] == "close":
             chromium.terminate()
             chromium.wait(timeout=LIMIT)
+        elif words[0] == "await-close":
+            chromium.wait()
         else:
             fail("unknown step " + step)
     addresses.read()
