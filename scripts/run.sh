@@ -152,6 +152,8 @@ run_browser() {
         private_display "$run/xvfb.log"
         xvfb=$xvfb_pid
         cat "$repo/tests/e2e/browser/cases/demo-buttons/steps" >>"$steps"
+        # For the screenshot, a window manager draws Chromium's title bar with the caption.
+        [[ -z $screenshot ]] || window_manager
         echo "No display: running on a private X server ($DISPLAY); the buttons are clicked, message boxes answered."
         rm -f "$run/answerer-ready"
         start_box_answerer "$run"
@@ -182,6 +184,7 @@ run_browser() {
 finish_windows() {
     [[ -z ${driver-} ]] || kill "$driver" 2>/dev/null || true
     "${WINESERVER[@]}" -k 2>/dev/null || true
+    [[ -z ${wm_pid-} ]] || kill "$wm_pid" 2>/dev/null || true
     [[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null || true
 }
 

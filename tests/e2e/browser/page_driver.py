@@ -19,8 +19,9 @@ Steps, one a line (# comments):
     until UNTIL               the same, without a click
     page                      log the page's title, background, full screen, and whether it
                               says the guide has ended
-    screenshot FILE           a PNG of Chromium's window as the X server shows it, once the
-                              page has drawn twice more (Pillow's X11 grab)
+    screenshot FILE           a PNG of the screen from its corner to the far corner of
+                              Chromium's window (which the driver puts in the screen's
+                              corner), once the page has drawn twice more (Pillow's X11 grab)
     close                     close Chromium, as the user closes its window
     await-close               the user plays until closing Chromium's window (no limit)
 
@@ -215,9 +216,11 @@ def screenshot(devtools, path):
     from PIL import ImageGrab
     devtools.call("Runtime.evaluate", awaitPromise=True, expression=(
         "new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))"))
+    # From the screen's corner, where the window stands: a window manager's frame, which
+    # Chromium's bounds may leave out, is above and left of them.
     left, top, width, height = devtools.evaluate(
         "[screenX, screenY, outerWidth, outerHeight]")
-    ImageGrab.grab(bbox=(left, top, left + width, top + height),
+    ImageGrab.grab(bbox=(0, 0, left + width, top + height),
                    xdisplay=os.environ["DISPLAY"]).save(path)
 
 
