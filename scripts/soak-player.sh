@@ -21,6 +21,9 @@
 #     --real             the real movies of ../shared/realswf as well
 #     --program GUIDE    another build of guide, beside its own ruffle/ folder
 #     --env VAR=VALUE    in the program's environment, which its web process inherits
+#     --fresh-home       each start with a home folder of its own, empty, as each of the
+#                        Linux cases has (and a first start on a new machine); else one
+#                        home for all, whose caches the starts share
 #
 # Prints one table of counts; build/soak/NAME/failures.txt has, for each failed start, its
 # kind, its movie, the first line of the page's console and the first line that tells the
@@ -30,6 +33,7 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 
 name=today starts=500 minutes=30 parallel=4 limit=180 busy=2 real=0 program= environment=()
+fresh_home=0
 while (($#)); do
     case $1 in
         --name) name=$2; shift ;;
@@ -41,8 +45,9 @@ while (($#)); do
         --real) real=1 ;;
         --program) program=$2; shift ;;
         --env) environment+=("$2"); shift ;;
+        --fresh-home) fresh_home=1 ;;
         *) echo "usage: soak-player.sh [--name NAME] [--starts N] [--minutes M] [--parallel P]" \
-                "[--limit S] [--busy N] [--real] [--program GUIDE] [--env VAR=VALUE]..." >&2
+                "[--limit S] [--busy N] [--real] [--program GUIDE] [--env VAR=VALUE]... [--fresh-home]" >&2
            exit 2 ;;
     esac
     shift
@@ -130,11 +135,13 @@ one_start() {
     local failing_since= last_click=0
     dir=$out/starts/$index
     mkdir -p "$dir"
+    local home=$HOME
+    if ((fresh_home)); then home=$dir/home; mkdir -p "$home"; fi
     : >"$dir/events.log"
     : >"$dir/console.log"
     load=$(cut -d' ' -f1 /proc/loadavg)
     begin=$(date +%s.%N)
-    GUIDE_OBSERVER_LOG=$dir/events.log GUIDE_OBSERVER_CONSOLE=$dir/console.log \
+    HOME=$home GUIDE_OBSERVER_LOG=$dir/events.log GUIDE_OBSERVER_CONSOLE=$dir/console.log \
         env "${environment[@]}" "$guide" "$out/guides/$movie" 2>"$dir/stderr.log" &
     pid=$!
     while [[ -z $kind ]]; do
@@ -197,7 +204,7 @@ slot() {
 : >"$out/failures.txt"
 began=$(date +%s)
 echo "soak $name: up to $starts starts in $minutes min, $parallel at a time, stress-ng --cpu $busy," \
-    "${#movies[@]} movies, program $guide ${environment[*]}" >&2
+    "${#movies[@]} movies, program $guide ${environment[*]}$( ((fresh_home)) && echo ', a fresh home each')" >&2
 slots=()
 for ((s = 0; s < parallel; s++)); do
     slot &

@@ -2,13 +2,15 @@
 """The user at the browser: takes the addresses that the prefix's browser was handed, opens the
 program's page in Chromium on the test's X server, and plays a case's steps on it through
 Chromium's DevTools protocol (on the loopback address): clicks on the movie's buttons, each
-awaited by its effect, the page's state logged, Chromium closed.
+awaited by its effect, the page's state logged, a hostile page of another origin beside it,
+Chromium closed.
 
 Usage: page_driver.py WORK STEPS
 
 WORK holds browser-handoff (one address a line, appended by the prefix's browser), and gets
 browser.log (each address handed over, port and secret masked), page.log (the page's state
-as the steps log it) and chromium/ (its profile). The logs events.log and shell.log in WORK
+as the steps log it), neighbour.log (what the neighbour's page reported, the program's port
+and secret masked) and chromium/ (its profile). The logs events.log and shell.log in WORK
 are read to await the program's effects.
 
 Steps, one a line (# comments):
@@ -22,6 +24,10 @@ Steps, one a line (# comments):
     screenshot FILE           a PNG of the screen from its corner to the far corner of
                               Chromium's window (which the driver puts in the screen's
                               corner), once the page has drawn twice more (Pillow's X11 grab)
+    neighbour PAGE            serve PAGE (beside the steps) from a server of our own on another
+                              port, open it in a new tab handed the program's page address
+                              as its fragment, wait until its #report says data-done, log its
+                              lines, close the tab and stop the server
     close                     close Chromium, as the user closes its window
     await-close               the user plays until closing Chromium's window (no limit)
 
@@ -31,6 +37,7 @@ Each step is printed as it is played, with its comment.
 import atexit
 import base64
 import http.client
+import http.server
 import json
 import os
 import re
@@ -39,7 +46,9 @@ import socket
 import struct
 import subprocess
 import sys
+import threading
 import time
+import urllib.parse
 
 LIMIT = float(os.environ.get("E2E_PAGE_LIMIT", "240"))
 STAGE = (544, 401)
@@ -160,6 +169,17 @@ class DevTools:
         return result["result"].get("value")
 
 
+def devtools_http(port, method, path):
+    """The body of an answer of DevTools' HTTP end point (its /json/ list and commands)."""
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+    connection.request(method, path)
+    answer = connection.getresponse()
+    body = answer.read()
+    if answer.status != 200:
+        fail("DevTools %s %s: %d %s" % (method, path, answer.status, body.decode(errors="replace")))
+    return body
+
+
 def line_count(name):
     try:
         with open(os.path.join(work, name + ".log"), encoding="utf-8") as f:
@@ -199,16 +219,51 @@ def start_chromium(address):
     devtools_port = wait_for("DevTools port", port)
 
     def target():
-        connection = http.client.HTTPConnection("127.0.0.1", devtools_port, timeout=10)
-        connection.request("GET", "/json/list")
-        targets = json.loads(connection.getresponse().read())
-        for candidate in targets:
+        for candidate in json.loads(devtools_http(devtools_port, "GET", "/json/list")):
             if candidate.get("type") == "page" and candidate.get("url", "").startswith(address):
                 return candidate["webSocketDebuggerUrl"]
         return None
 
     url = wait_for("page in Chromium", target)
-    return process, DevTools(devtools_port, url[url.index("/devtools/"):])
+    return process, devtools_port, DevTools(devtools_port, url[url.index("/devtools/"):])
+
+
+def neighbour(page, address, devtools_port):
+    """PAGE served from an origin of its own, opened beside the program's page; its report."""
+    with open(page, "rb") as f:
+        body = f.read()
+
+    class OnePage(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            found = self.path == "/"
+            self.send_response(200 if found else 404)
+            self.send_header("Content-Type", "text/html; charset=utf-8")
+            self.send_header("Content-Length", str(len(body) if found else 0))
+            self.end_headers()
+            if found:
+                self.wfile.write(body)
+
+        def log_message(self, *arguments):
+            pass
+
+    # Bound before the tab is opened, so nothing is awaited; stopped however the step ends.
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), OnePage)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        url = "http://127.0.0.1:%d/#%s" % (server.server_port, address)
+        new = "/json/new?" + urllib.parse.quote(url, safe="")
+        tab = json.loads(devtools_http(devtools_port, "PUT", new))
+        socket_url = tab["webSocketDebuggerUrl"]
+        devtools = DevTools(devtools_port, socket_url[socket_url.index("/devtools/"):])
+        report = wait_for("report of the neighbour", lambda: devtools.evaluate(
+            "(r => r.dataset.done === 'yes' && r.textContent)(document.getElementById('report'))"))
+        devtools_http(devtools_port, "GET", "/json/close/" + tab["id"])
+    finally:
+        server.shutdown()
+        server.server_close()
+    port, secret = re.match(r"http://127\.0\.0\.1:(\d+)/([^/]+)/", address).groups()
+    return report.replace("127.0.0.1:" + port + "/", "127.0.0.1:PORT/").replace(
+        "/" + secret + "/", "/SECRET/")
 
 
 def screenshot(devtools, path):
@@ -227,7 +282,7 @@ def screenshot(devtools, path):
 def main():
     addresses = Handoff()
     address = wait_for("page address handed to the browser", addresses.read)
-    chromium, devtools = start_chromium(address)
+    chromium, devtools_port, devtools = start_chromium(address)
     page_log = open(os.path.join(work, "page.log"), "a", encoding="utf-8")
 
     def until(condition):
@@ -291,6 +346,11 @@ def main():
             page_log.flush()
         elif words[0] == "screenshot":
             screenshot(devtools, step.split(maxsplit=1)[1])
+        elif words[0] == "neighbour":
+            report = neighbour(os.path.join(os.path.dirname(steps_file), words[1]), address,
+                               devtools_port)
+            with open(os.path.join(work, "neighbour.log"), "a", encoding="utf-8") as log:
+                log.write("".join("neighbour: " + line + "\n" for line in report.splitlines()))
         elif words[0] == "close":
             chromium.terminate()
             chromium.wait(timeout=LIMIT)

@@ -46,7 +46,7 @@ folder_manifest >"$work/folder.before"
 # The shell's web addresses go to the prefix's browser, ours; its text files to the logger.
 prefix_browser "$work" "$BROWSER"
 
-for log in events shell windows browser page; do : >"$work/$log.log"; done
+for log in events shell windows browser page neighbour; do : >"$work/$log.log"; done
 export E2E_LOG=$(windows_path "$work/events.log")
 export E2E_SHELL_LOG=$(windows_path "$work/shell.log")
 export E2E_WINDOWS_LOG=$(windows_path "$work/windows.log")
@@ -99,7 +99,7 @@ fi
 folder_manifest >"$work/folder.after"
 diff -u --label "program folder before" --label "program folder after" \
     "$work/folder.before" "$work/folder.after" || { echo "FAIL: the program folder changed" >&2; failed=1; }
-for log in events shell browser page; do
+for log in events shell browser page neighbour; do
     expected=$case_dir/expected-$log.log
     [[ -f $expected ]] || expected=/dev/null
     diff -u --label "expected $log" --label "actual $log" "$expected" "$work/$log.log" || failed=1
