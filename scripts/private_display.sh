@@ -32,3 +32,14 @@ private_display() {
     cat "$log" >&2
     exit 1
 }
+
+# Sourced too: window_manager starts openbox on $DISPLAY and sets wm_pid; it returns once
+# openbox manages windows (it owns the screen's window manager selection: up to a minute).
+window_manager() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 600); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+}

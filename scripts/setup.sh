@@ -20,8 +20,9 @@ packages=(
   # Boost.Beast and Asio, header-only: the Windows program's loopback server, built natively
   # for its tests and by both cross builds from these same headers.
   libboost-dev
-  # The browser mode's end-to-end tests play the page in Debian's Chromium.
-  chromium
+  # The browser mode's end-to-end tests play the page in Debian's Chromium; run.sh's
+  # screenshot of its window is grabbed with Pillow.
+  chromium python3-pil
 )
 # npm, unless a Node.js of another origin brings its own.
 command -v npm >/dev/null || packages+=(npm)

@@ -66,15 +66,7 @@ chmod +x "$work/office/soffice"
 export PATH=$work/office:$PATH
 private_display "$work/xvfb.log"
 wm_pid=
-if [[ $window_manager == openbox ]]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm_pid=$!
-    # It manages windows once it owns the screen's window manager selection: up to a minute.
-    for _ in $(seq 600); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
-fi
+[[ $window_manager != openbox ]] || window_manager
 trap 'kill $wm_pid $xvfb_pid 2>/dev/null || true' EXIT
 
 : >"$work/events.log"

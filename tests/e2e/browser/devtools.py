@@ -141,13 +141,18 @@ def start_chromium(address, profile, log_path, limit):
         except (FileNotFoundError, ValueError):
             return None
 
-    devtools_port = wait_for("DevTools port", port, limit)
+    # A Chromium that never shows its page, or a caller stopped meanwhile, leaves none behind.
+    try:
+        devtools_port = wait_for("DevTools port", port, limit)
 
-    def target():
-        for candidate in json.loads(http_request(devtools_port, "GET", "/json/list")):
-            if candidate.get("type") == "page" and candidate.get("url", "").startswith(address):
-                return candidate["webSocketDebuggerUrl"]
-        return None
+        def target():
+            for candidate in json.loads(http_request(devtools_port, "GET", "/json/list")):
+                if candidate.get("type") == "page" and candidate.get("url", "").startswith(address):
+                    return candidate["webSocketDebuggerUrl"]
+            return None
 
-    url = wait_for("page in Chromium", target, limit)
-    return process, DevTools(devtools_port, url[url.index("/devtools/"):], limit)
+        url = wait_for("page in Chromium", target, limit)
+        return process, DevTools(devtools_port, url[url.index("/devtools/"):], limit)
+    except BaseException:
+        process.terminate()
+        raise

@@ -21,17 +21,25 @@ Steps, one a line (# comments):
     until UNTIL               the same, without a click
     page                      log the page's title, background, full screen, and whether it
                               says the guide has ended
+    screenshot FILE           a PNG of the screen from its corner to the far corner of
+                              Chromium's window (which the driver puts in the screen's
+                              corner), once the page has drawn twice more (Pillow's X11 grab)
     neighbour PAGE            serve PAGE (beside the steps) from a server of our own on another
                               port, open it in a new tab handed the program's page address
                               as its fragment, wait until its #report says data-done, log its
                               lines, close the tab and stop the server
     close                     close Chromium, as the user closes its window
+    await-close               the user plays until closing Chromium's window (no limit)
+
+Each step is printed as it is played, with its comment.
 """
 
+import atexit
 import http.server
 import json
 import os
 import re
+import signal
 import sys
 import threading
 import urllib.parse
@@ -130,11 +138,28 @@ def neighbour(page, address, devtools_port):
         "/" + secret + "/", "/SECRET/")
 
 
+def screenshot(devtools, path):
+    # Pillow only for this step: Debian's python3-pil, which the test cases do not need.
+    from PIL import ImageGrab
+    devtools.call("Runtime.evaluate", awaitPromise=True, expression=(
+        "new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))"))
+    # From the screen's corner, where the window stands: a window manager's frame, which
+    # Chromium's bounds may leave out, is above and left of them.
+    left, top, width, height = devtools.evaluate(
+        "[screenX, screenY, outerWidth, outerHeight]")
+    ImageGrab.grab(bbox=(0, 0, left + width, top + height),
+                   xdisplay=os.environ["DISPLAY"]).save(path)
+
+
 def main():
     addresses = Handoff()
     address = wait_for("page address handed to the browser", addresses.read)
+    # Stopped, the driver ends as if failed: no browser is left behind, and with its window
+    # gone the program ends too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     chromium, devtools = chromium_devtools.start_chromium(
         address, os.path.join(work, "chromium"), os.path.join(work, "chromium.log"), LIMIT)
+    atexit.register(lambda: chromium.poll() is None and chromium.terminate())
     page_log = open(os.path.join(work, "page.log"), "a", encoding="utf-8")
 
     def until(condition):
@@ -172,8 +197,12 @@ def main():
                           clickCount=1)
 
     with open(steps_file, encoding="utf-8") as f:
-        steps = [line.split("#", 1)[0].strip() for line in f]
-    for step in filter(None, steps):
+        lines = [line.strip() for line in f]
+    for line in lines:
+        step = line.split("#", 1)[0].strip()
+        if not step:
+            continue
+        print("step: " + line, flush=True)
         words = step.split(maxsplit=3)
         if words[0] == "await-movie":
             wait_for("movie", lambda: (devtools.evaluate("document.title") or "").endswith(" frames)"))
@@ -192,6 +221,8 @@ def main():
                 title, background, "full screen" if fullscreen else "window",
                 ", ended" if ended else ""))
             page_log.flush()
+        elif words[0] == "screenshot":
+            screenshot(devtools, step.split(maxsplit=1)[1])
         elif words[0] == "neighbour":
             report = neighbour(os.path.join(os.path.dirname(steps_file), words[1]), address,
                                devtools.port)
@@ -200,6 +231,8 @@ def main():
         elif words[0] == "close":
             chromium.terminate()
             chromium.wait(timeout=LIMIT)
+        elif words[0] == "await-close":
+            chromium.wait()
         else:
             fail("unknown step " + step)
     addresses.read()

@@ -10,6 +10,7 @@ set -euo pipefail
 trap 'echo "FAIL: run_browser_case.sh stopped at line $LINENO: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../harness/wine_env.sh"
+source "$here/prefix_browser.sh"
 case_dir=$(realpath "$1") templates=$(realpath "$2") work=$(realpath -m "$3")
 guide=$(realpath "$4") swfgen=$5 player=$(realpath "$6")
 
@@ -43,32 +44,12 @@ folder_manifest() {
 folder_manifest >"$work/folder.before"
 
 # The shell's web addresses go to the prefix's browser, ours; its text files to the logger.
-export E2E_BROWSER_HANDOFF=$work/browser-handoff
-: >"$E2E_BROWSER_HANDOFF"
-{
-    echo REGEDIT4
-    for scheme in http https; do
-        [[ $BROWSER == edge ]] && break
-        echo "[HKEY_LOCAL_MACHINE\\Software\\Classes\\$scheme\\shell\\open\\command]"
-        echo '@="\"C:\\windows\\system32\\winebrowser.exe\" \"%1\""'
-    done
-    echo '[HKEY_CURRENT_USER\Software\Wine\WineBrowser]'
-    echo "\"Browsers\"=\"$here/browser.sh\""
-    echo '[HKEY_LOCAL_MACHINE\Software\Classes\.txt]'
-    echo '@="E2EDocument"'
-    if [[ $BROWSER == edge ]]; then
-        echo '[HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\msedge.exe]'
-        echo '@="C:\\e2e\\msedge.exe"'
-    fi
-} >"$work/case.reg"
-"${WINE[@]}" regedit /S "$(windows_path "$work/case.reg")"
-"${WINESERVER[@]}" -w
+prefix_browser "$work" "$BROWSER"
 
 for log in events shell windows browser page neighbour; do : >"$work/$log.log"; done
 export E2E_LOG=$(windows_path "$work/events.log")
 export E2E_SHELL_LOG=$(windows_path "$work/shell.log")
 export E2E_WINDOWS_LOG=$(windows_path "$work/windows.log")
-export E2E_BROWSER_HANDOFF_WINDOWS=$(windows_path "$E2E_BROWSER_HANDOFF")
 
 source "$here/../../../scripts/private_display.sh"
 private_display "$work/xvfb.log"
