@@ -180,12 +180,21 @@ def main():
         fail("unknown condition " + condition)
 
     def click(x, y):
-        rect = devtools.evaluate(
-            "(() => { const p = document.querySelector('#stage > *');"
-            " const r = p.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
-        if not rect:
-            fail("no player on the page")
-        left, top, width, height = rect
+        # The player's place once the page has drawn twice more with it where it was: a
+        # window that is still changing to or from full screen would move the button away
+        # from under a click aimed at its old place.
+        last = []
+
+        def settled():
+            rect = devtools.evaluate(
+                "new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => {"
+                " const r = document.querySelector('#stage > *').getBoundingClientRect();"
+                " done([r.x, r.y, r.width, r.height]); })))", await_promise=True)
+            same = rect is not None and last == [rect]
+            last[:] = [rect]
+            return rect if same else None
+
+        left, top, width, height = wait_for("player settled in its place on the page", settled)
         scale = min(width / STAGE[0], height / STAGE[1])
         px = left + (width - STAGE[0] * scale) / 2 + x * scale
         py = top + (height - STAGE[1] * scale) / 2 + y * scale
