@@ -20,6 +20,8 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 start_box_answerer() {
     local ready=$1/answerer-ready
     E2E_ANSWERER_READY=$(windows_path "$ready") "${WINE[@]}" 'C:\e2e\box_answerer.exe' &
-    for ((tries = 0; tries < 300; ++tries)); do [[ -e $ready ]] && break; sleep 0.1; done
-    [[ -e $ready ]] || { echo "FAIL: the box answerer did not start" >&2; exit 1; }
+    local answerer=$!
+    # Awaited while it runs: on a busy machine Wine may take minutes to start a program.
+    while [[ ! -e $ready ]] && kill -0 "$answerer" 2>/dev/null; do sleep 0.1; done
+    [[ -e $ready ]] || { echo "FAIL: the box answerer ended before it was ready" >&2; exit 1; }
 }
