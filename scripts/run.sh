@@ -110,7 +110,8 @@ run_stand_in() {
         private_display "$run/xvfb.log"
         xvfb=$xvfb_pid
         echo "No display: running on a private X server ($DISPLAY); message boxes are answered."
-        "${WINE[@]}" "$(windows_path "$build/bin")\\box_answerer.exe" &
+        rm -f "$run/answerer-ready"
+        start_box_answerer "$run"
     fi
 
     echo "Running the $arch build of guide.exe under Wine."
