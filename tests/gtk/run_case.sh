@@ -11,7 +11,8 @@
 # "player=empty-script" with an empty ruffle.js, "player=without-webassembly" with a player
 # that lacks its WebAssembly files, "player=throws-later" with one whose script throws from a
 # timer once it has run, "player=rejects-later" with one that leaves a promise's rejection
-# unhandled;
+# unhandled, "player=traps-while-playing" with one whose WebAssembly traps once the movie is
+# known;
 # "close-after=N" closes the window once N boxes are answered; "movie-name=NAME" stores the
 # movie under another name (Windows finds main.swf whatever its letter case);
 # "window-manager=openbox" runs that window manager on the display; "end-page=loaded" ends
@@ -52,6 +53,10 @@ if [[ $player != present ]]; then
                 >>"$work/bin/ruffle/ruffle.js" ;;
         rejects-later)
             printf '\n;Promise.reject(new Error("отказ без обработчика"));\n' \
+                >>"$work/bin/ruffle/ruffle.js" ;;
+        traps-while-playing)
+            printf '\n;document.addEventListener("loadedmetadata", () => setTimeout(() => {
+                throw new WebAssembly.RuntimeError("Out of bounds memory access"); }), true);\n' \
                 >>"$work/bin/ruffle/ruffle.js" ;;
     esac
     guide=$work/bin/guide

@@ -101,19 +101,27 @@ const guide = (() => {
         watcher.observe(player.shadowRoot, {childList: true, subtree: true});
     }
 
+    function errorText(error) {
+        return String(error && error.message || error);
+    }
     // A player that cannot even be made, one that gives up without its panel (a load it
     // abandons), or whose code fails uncaught before the movie is known, fails to start:
     // without this the program would wait on a dead page until its limit.
     function failToStart(error) {
-        fail("плеер не запустился: " + String(error && error.message || error));
+        fail("плеер не запустился: " + errorText(error));
+    }
+    // Once the movie plays, a trap in the player's WebAssembly has stopped it for good,
+    // though it shows no panel: every later call finds its state still taken.
+    function failWhilePlaying(error) {
+        if (error instanceof WebAssembly.RuntimeError) fail("сбой плеера: " + errorText(error));
     }
     let metadataKnown = false;
-    window.addEventListener("error", (event) => {
-        if (!metadataKnown) failToStart(event.error ?? event.message);
-    });
-    window.addEventListener("unhandledrejection", (event) => {
-        if (!metadataKnown) failToStart(event.reason);
-    });
+    function failUncaught(error) {
+        if (metadataKnown) failWhilePlaying(error);
+        else failToStart(error);
+    }
+    window.addEventListener("error", (event) => failUncaught(event.error ?? event.message));
+    window.addEventListener("unhandledrejection", (event) => failUncaught(event.reason));
 
     function load(url) {
         try {
