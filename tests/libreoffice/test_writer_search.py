@@ -386,19 +386,22 @@ class Helper(unittest.TestCase):
     """The helper's own rules, against stand-ins for the office: how long an office it
     started may take to accept, and which failures tell that the office has gone."""
 
-    def wait_for_office(self, accepts_after):
+    def wait_for_office(self, accepts_after, launcher_status=None, office_runs=False):
         """The helper waits for an office it starts, which accepts once accepts_after seconds
-        have passed (None: never): True when it got the office, or its answer; whether it
-        stopped the office; the time when it was done."""
+        have passed (None: never), while its launcher has ended with launcher_status (None:
+        runs) and an office of the user runs or not: True when it got the office, or its
+        answer; whether it stopped the office; the time when it was done."""
         import uno
         from com.sun.star.connection import NoConnectException
         clock, context = FakeClock(), object()
-        office = unittest.mock.Mock(**{"poll.return_value": None})
+        office = unittest.mock.Mock(**{"poll.return_value": launcher_status})
         pipe = writer_search.Pipe(uno, NoConnectException)
         pipe.try_connect = lambda: context if accepts_after is not None and \
             clock.now >= accepts_after else None
         with unittest.mock.patch.object(writer_search, "time", clock), \
                 unittest.mock.patch.object(writer_search, "start_office", return_value=office), \
+                unittest.mock.patch.object(writer_search, "office_running",
+                                           return_value=office_runs), \
                 unittest.mock.patch.object(writer_search, "stop") as stop:
             try:
                 answer = pipe.office_context() is context
@@ -412,6 +415,32 @@ class Helper(unittest.TestCase):
         self.assertEqual((answer, stopped), ("not-installed", True))
         self.assertGreaterEqual(gave_up_at, 300)
         self.assertLess(gave_up_at, 301)
+
+    def test_a_launcher_that_ended_is_waited_on_only_while_an_office_runs(self):
+        cases = [
+            # the launcher's status, whether an office of the user runs, the answer
+            (0, True, True),  # handed over to the running office, which accepts later
+            (0, False, "not-installed"),  # handed over to none: no office will come
+            (1, True, "not-installed"),
+        ]
+        for status, office_runs, expected in cases:
+            with self.subTest(status=status, office_runs=office_runs):
+                answer, _, done_at = self.wait_for_office(20, status, office_runs)
+                self.assertEqual(answer, expected)
+                if expected == "not-installed":
+                    self.assertLess(done_at, 1)
+
+    def test_an_office_of_the_user_is_seen_running(self):
+        folder = tempfile.mkdtemp(prefix="writer-search-")
+        office = os.path.join(folder, "soffice.bin")
+        shutil.copy("/bin/sleep", office)
+        process = subprocess.Popen([office, "60"])
+        try:
+            self.assertTrue(writer_search.office_running())
+        finally:
+            process.kill()
+            process.wait()
+            shutil.rmtree(folder)
 
     def test_an_office_gone_during_the_search_is_a_lost_connection(self):
         from com.sun.star.io import IOException

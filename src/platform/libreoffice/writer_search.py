@@ -80,6 +80,29 @@ def stop(office):
         office.wait()
 
 
+def office_running():
+    """Whether a LibreOffice of this user runs, whatever its profile or display."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/comm" % pid) as comm:
+                name = comm.read().strip()
+            owner = os.stat("/proc/" + pid).st_uid
+        except OSError:
+            continue  # a process that ended meanwhile
+        if name == "soffice.bin" and owner == os.getuid():
+            return True
+    return False
+
+
+def no_office_will_come(launcher_status):
+    # The launcher ends well at once when it hands the request over to a running office,
+    # which then starts accepting on our pipe. One that ended well with no office left
+    # (one it handed over to that was ending, say) leaves nothing to wait for.
+    if launcher_status is None:
+        return False
+    return launcher_status != 0 or not office_running()
+
+
 class Pipe:
     """Our pipe to the office: connects, and tells whether an office answers on it."""
 
@@ -106,9 +129,7 @@ class Pipe:
             context = self.try_connect()
             if context is not None:
                 return context
-            # The launcher ends at once when it hands over to a running office: only a
-            # failure status means that no office will come.
-            if office.poll() not in (None, 0):
+            if no_office_will_come(office.poll()):
                 raise Answer("not-installed")
             time.sleep(POLL_SECONDS)
         stop(office)
