@@ -108,7 +108,11 @@ TIMEOUT=$((TIMEOUT * wine_slowness))
 timeout -k 5 "$TIMEOUT" "${WINE[@]}" "${starter[@]}" "C:\\${FOLDER//\//\\}\\guide.exe" || status=$?
 if ((status == 124 || status == 137)); then
     echo "FAIL: guide.exe did not end within $TIMEOUT s" >&2
+    # The events tell which step the stand-in control waits on; the shell's calls whether a
+    # call it waits for came.
     cat "$work/events.log" >&2
+    echo "the shell's calls:" >&2
+    cat "$work/shell.log" >&2
     exit 1
 fi
 
