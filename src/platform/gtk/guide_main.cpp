@@ -13,6 +13,7 @@
 #include "platform/gtk/native_paths.h"
 #include "platform/gtk/nested_wait.h"
 #include "platform/gtk/player_files.h"
+#include "platform/gtk/script_engine_options.h"
 #include "platform/libreoffice/libreoffice_search.h"
 
 namespace {
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     }
     std::optional<std::filesystem::path> folder;
     if (argc == 2) folder = std::filesystem::path(argv[1]);
+    // Before any thread or web view: the page's web process inherits the environment.
+    gtk::SetScriptEngineOptions();
 
     const std::u16string programFolder = gtk::ProgramFolderText(folder);
     const gtk::NativePaths paths(programFolder);
